@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the core and Qt tests, the core
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# end-to-end tests of the real program under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMBREL_SANITIZE=ON \
+  -DLUMBREL_BUILD_UI=OFF -DLUMBREL_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+if [ -x tests/e2e/run.sh ] && [ -x build/bin/lumbrel ]; then
+  tests/e2e/run.sh build/bin/lumbrel
+fi

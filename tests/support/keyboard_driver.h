@@ -1,0 +1,30 @@
+// Types keys into a text control as a keyboard does: the key-down, then the
+// character the key makes (if any), then whatever the handlers posted. The
+// same tables run against the in-memory surface and the Qt text control.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lumbrel::test {
+
+struct Key {
+  int virtualKey = 0;  // key-down code; 0 for text that arrives as a character only
+  int character = -1;  // the character the key makes; -1 for none
+};
+
+// Parses a key script: plain UTF-8 text types its characters; names in braces
+// stand for keys: {Enter} {BS} {Del} {Esc} {Left} {Right} {Up} {Down} {Home}
+// {End} {Tab} {Space}; "{{" is a literal "{".
+std::vector<Key> ParseKeys(const std::string& script);
+
+class KeyboardDriver {
+ public:
+  virtual ~KeyboardDriver() = default;
+  virtual void Press(const Key& key) = 0;
+  void Type(const std::string& script) {
+    for (const Key& k : ParseKeys(script)) Press(k);
+  }
+};
+
+}  // namespace lumbrel::test
