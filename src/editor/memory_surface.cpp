@@ -1,0 +1,430 @@
+#include "editor/memory_surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/virtual_keys.h"
+
+namespace lumbrel {
+
+namespace {
+
+bool IsWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         c >= 0x80;
+}
+
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+
+// Length of the UTF-8 sequence starting with lead byte c; 1 for a byte that
+// starts none (invalid bytes are deleted one at a time).
+int SequenceLength(unsigned char c) {
+  if (c >= 0xF0 && c <= 0xF4) return 4;
+  if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
+  if (c >= 0xC2) return 2;
+  return 1;
+}
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+void AppendUtf8(std::string& out, int cp) {
+  if (cp < 0) return;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x110000) {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+MemorySurface::MemorySurface() { m_palette = {STYLE_TEXT, STYLE_TAG, STYLE_VALUE, STYLE_COMMENT}; }
+
+MemorySurface::MemorySurface(std::string_view text) : MemorySurface() { SetText(text); }
+
+std::optional<std::string>& MemorySurface::Clipboard() {
+  static std::optional<std::string> clipboard;
+  return clipboard;
+}
+
+std::uint8_t MemorySurface::PaletteIndex(const CharStyle& s) {
+  for (std::size_t i = 0; i < m_palette.size(); ++i)
+    if (m_palette[i] == s) return static_cast<std::uint8_t>(i);
+  if (m_palette.size() < 256) {
+    m_palette.push_back(s);
+    return static_cast<std::uint8_t>(m_palette.size() - 1);
+  }
+  return 0;  // more than 256 distinct styles: never happens with this program's styles
+}
+
+Position MemorySurface::Clamp(Position p) const {
+  return std::clamp<Position>(p, 0, static_cast<Position>(m_text.size()));
+}
+
+CharStyle MemorySurface::GetStyleAt(Position pos) const {
+  if (pos < 0 || pos >= static_cast<Position>(m_text.size())) return CharStyle{m_defaultColour, false};
+  return m_palette[m_styles[pos]];
+}
+
+void MemorySurface::SetSel(Position start, Position end) {
+  const Position len = static_cast<Position>(m_text.size());
+  if (end == -1) end = len;
+  start = start == -1 ? len : Clamp(start);
+  end = Clamp(end);
+  if (start > end) std::swap(start, end);
+  m_sel = {start, end};
+  // The insertion style: the byte before an empty selection (the first byte
+  // at 0); for a non-empty one, its first byte.
+  if (len == 0)
+    m_insertionStyle = CharStyle{m_defaultColour, false};
+  else if (start == end)
+    m_insertionStyle = GetStyleAt(start > 0 ? start - 1 : 0);
+  else
+    m_insertionStyle = GetStyleAt(start);
+}
+
+std::string MemorySurface::GetSelText() const {
+  return m_text.substr(m_sel.start, m_sel.end - m_sel.start);
+}
+
+void MemorySurface::Replace(Position start, Position end, std::string_view text, bool undoable) {
+  const std::size_t newSize = m_text.size() - (end - start) + text.size();
+  if (newSize > static_cast<std::size_t>(m_textLimit)) return;  // refused whole, never cut
+  CharStyle style = start == end ? m_insertionStyle : GetStyleAt(start);
+  if (undoable) {
+    UndoRecord r{start, m_text.substr(start, end - start),
+                 std::vector<std::uint8_t>(m_styles.begin() + start, m_styles.begin() + end),
+                 static_cast<Position>(text.size())};
+    m_undo.push_back(std::move(r));
+  }
+  const std::uint8_t idx = PaletteIndex(style);
+  m_text.replace(start, end - start, text);
+  m_styles.erase(m_styles.begin() + start, m_styles.begin() + end);
+  m_styles.insert(m_styles.begin() + start, text.size(), idx);
+  const Position caret = start + static_cast<Position>(text.size());
+  m_sel = {caret, caret};
+  m_insertionStyle = style;
+  if (!(start == end && text.empty())) m_modified = true;
+  NotifyTextChanged(start);
+}
+
+void MemorySurface::ReplaceSel(std::string_view text, bool undoable) {
+  Replace(m_sel.start, m_sel.end, text, undoable);
+}
+
+void MemorySurface::SetSelectionStyle(const CharStyle& style) {
+  if (m_sel.start == m_sel.end) {
+    m_insertionStyle = style;
+    return;
+  }
+  const std::uint8_t idx = PaletteIndex(style);
+  std::fill(m_styles.begin() + m_sel.start, m_styles.begin() + m_sel.end, idx);
+}
+
+void MemorySurface::ApplyStyles(Position start, std::span<const StyleId> styles) {
+  start = Clamp(start);
+  const std::size_t n = std::min<std::size_t>(styles.size(), m_text.size() - start);
+  // Palette slots 0..3 are the four styles, in StyleId order.
+  for (std::size_t i = 0; i < n; ++i) m_styles[start + i] = static_cast<std::uint8_t>(styles[i]);
+}
+
+void MemorySurface::HideSelection(bool hide, bool /*permanent*/) { m_selectionHidden = hide; }
+
+void MemorySurface::DefaultKey() {
+  if (m_current.kind == KeyMessage::KeyDown) {
+    switch (m_current.code) {
+      case VK_BACK:
+        DeleteBackward();
+        break;
+      case VK_DELETE:
+        DeleteForward();
+        break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN:
+      case VK_HOME:
+      case VK_END:
+      case VK_PRIOR:
+      case VK_NEXT:
+        MoveCaret(m_current.code);
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  const int c = m_current.code;
+  if (c == 13) {
+    ReplaceSel("\r\n", true);
+  } else if (c == 9 || (c >= 32 && c != 127)) {
+    std::string s;
+    AppendUtf8(s, c);
+    ReplaceSel(s, true);
+  }
+  // Backspace (8) was handled at key-down; other control characters type nothing.
+}
+
+void MemorySurface::DeleteBackward() {
+  if (m_sel.start != m_sel.end) {
+    ReplaceSel("", true);
+    return;
+  }
+  const Position p = m_sel.start;
+  if (p == 0) return;
+  Position from = p - 1;
+  if (p >= 2 && m_text[p - 2] == '\r' && m_text[p - 1] == '\n') {
+    from = p - 2;
+  } else {
+    // Back over continuation bytes to a lead byte that starts a sequence
+    // reaching exactly p; otherwise delete one byte.
+    Position q = p - 1;
+    while (q > 0 && p - q < 4 && IsContinuation(static_cast<unsigned char>(m_text[q]))) --q;
+    if (SequenceLength(static_cast<unsigned char>(m_text[q])) == p - q) from = q;
+  }
+  m_sel = {from, p};
+  ReplaceSel("", true);
+}
+
+void MemorySurface::DeleteForward() {
+  if (m_sel.start != m_sel.end) {
+    ReplaceSel("", true);
+    return;
+  }
+  const Position p = m_sel.start;
+  const Position len = static_cast<Position>(m_text.size());
+  if (p >= len) return;
+  Position to = p + 1;
+  if (m_text[p] == '\r' && p + 1 < len && m_text[p + 1] == '\n') {
+    to = p + 2;
+  } else {
+    const int n = SequenceLength(static_cast<unsigned char>(m_text[p]));
+    bool ok = p + n <= len;
+    for (int i = 1; ok && i < n; ++i) ok = IsContinuation(static_cast<unsigned char>(m_text[p + i]));
+    if (ok) to = p + n;
+  }
+  m_sel = {p, to};
+  ReplaceSel("", true);
+}
+
+Position MemorySurface::LineStart(Position p) const {
+  while (p > 0 && m_text[p - 1] != '\n' && m_text[p - 1] != '\r') --p;
+  return p;
+}
+
+Position MemorySurface::LineEnd(Position p) const {
+  const Position len = static_cast<Position>(m_text.size());
+  while (p < len && m_text[p] != '\r' && m_text[p] != '\n') ++p;
+  return p;
+}
+
+void MemorySurface::MoveCaret(int key) {
+  const Position len = static_cast<Position>(m_text.size());
+  Position p = m_sel.end;
+  switch (key) {
+    case VK_LEFT:
+      if (m_sel.start != m_sel.end) {
+        p = m_sel.start;
+      } else if (p > 0) {
+        Position q = p - 1;
+        if (p >= 2 && m_text[p - 2] == '\r' && m_text[p - 1] == '\n') q = p - 2;
+        else
+          while (q > 0 && p - q < 4 && IsContinuation(static_cast<unsigned char>(m_text[q]))) --q;
+        p = q;
+      }
+      break;
+    case VK_RIGHT:
+      if (m_sel.start != m_sel.end) {
+        p = m_sel.end;
+      } else if (p < len) {
+        if (m_text[p] == '\r' && p + 1 < len && m_text[p + 1] == '\n') p += 2;
+        else {
+          ++p;
+          while (p < len && IsContinuation(static_cast<unsigned char>(m_text[p]))) ++p;
+        }
+      }
+      break;
+    case VK_HOME:
+      p = LineStart(p);
+      break;
+    case VK_END:
+      p = LineEnd(p);
+      break;
+    case VK_UP:
+    case VK_PRIOR: {
+      const Position start = LineStart(p);
+      if (start == 0) {
+        p = 0;
+        break;
+      }
+      Position prevEnd = start - 1;
+      if (prevEnd > 0 && m_text[prevEnd] == '\n' && m_text[prevEnd - 1] == '\r') --prevEnd;
+      const Position prevStart = LineStart(prevEnd);
+      p = std::min(prevStart + (p - start), prevEnd);
+      break;
+    }
+    case VK_DOWN:
+    case VK_NEXT: {
+      const Position start = LineStart(p);
+      Position end = LineEnd(p);
+      if (end == len) {
+        p = len;
+        break;
+      }
+      Position nextStart = end + 1;
+      if (m_text[end] == '\r' && nextStart < len && m_text[nextStart] == '\n') ++nextStart;
+      p = std::min(nextStart + (p - start), LineEnd(nextStart));
+      break;
+    }
+    default:
+      break;
+  }
+  // A byte column can fall inside a multibyte character: land before it.
+  while (p > 0 && p < len && IsContinuation(static_cast<unsigned char>(m_text[p]))) --p;
+  SetSel(p, p);
+}
+
+std::optional<CEditSurface::Match> MemorySurface::FindText(std::string_view what, Position from,
+                                                           bool matchCase, bool wholeWord) const {
+  const std::size_t n = what.size();
+  if (n == 0) return std::nullopt;
+  const std::size_t len = m_text.size();
+  std::size_t i = static_cast<std::size_t>(std::max<Position>(from, 0));
+  for (; i + n <= len; ++i) {
+    bool match = true;
+    for (std::size_t k = 0; k < n && match; ++k) {
+      const unsigned char a = m_text[i + k], b = what[k];
+      match = matchCase ? a == b : FoldAscii(a) == FoldAscii(b);
+    }
+    if (!match) continue;
+    if (wholeWord) {
+      const bool startOk = i == 0 || !IsWordByte(m_text[i - 1]) || !IsWordByte(m_text[i]);
+      const bool endOk = i + n == len || !IsWordByte(m_text[i + n]) || !IsWordByte(m_text[i + n - 1]);
+      if (!startOk || !endOk) continue;
+    }
+    return Match{static_cast<Position>(i), static_cast<Position>(i + n)};
+  }
+  return std::nullopt;
+}
+
+// Lines end at CR LF, a lone LF or a lone CR, as the text control counts them.
+Line MemorySurface::GetLineCount() const {
+  Line lines = 1;
+  const std::size_t len = m_text.size();
+  for (std::size_t i = 0; i < len; ++i) {
+    if (m_text[i] == '\r') {
+      if (i + 1 < len && m_text[i + 1] == '\n') ++i;
+      ++lines;
+    } else if (m_text[i] == '\n') {
+      ++lines;
+    }
+  }
+  return lines;
+}
+
+std::string MemorySurface::GetLine(Line line) const {
+  const std::size_t len = m_text.size();
+  std::size_t start = 0;
+  Line current = 0;
+  for (std::size_t i = 0; i < len; ++i) {
+    std::size_t next = 0;
+    if (m_text[i] == '\r') next = (i + 1 < len && m_text[i + 1] == '\n') ? i + 2 : i + 1;
+    else if (m_text[i] == '\n') next = i + 1;
+    if (!next) continue;
+    if (current == line) return m_text.substr(start, next - start);
+    ++current;
+    start = next;
+    i = next - 1;
+  }
+  return current == line ? m_text.substr(start) : std::string();
+}
+
+void MemorySurface::SetText(std::string_view text) {
+  if (text.size() > static_cast<std::size_t>(m_textLimit)) return;
+  m_text.assign(text);
+  m_styles.assign(text.size(), PaletteIndex(CharStyle{m_defaultColour, false}));
+  m_undo.clear();
+  m_modified = true;
+  SetSel(0, 0);
+  NotifyTextChanged(0);
+}
+
+void MemorySurface::Undo() {
+  if (m_undo.empty()) return;
+  UndoRecord r = std::move(m_undo.back());
+  m_undo.pop_back();
+  m_text.replace(r.pos, r.insertedLength, r.removed);
+  m_styles.erase(m_styles.begin() + r.pos, m_styles.begin() + r.pos + r.insertedLength);
+  m_styles.insert(m_styles.begin() + r.pos, r.removedStyles.begin(), r.removedStyles.end());
+  m_modified = true;
+  const Position caret = r.pos + static_cast<Position>(r.removed.size());
+  SetSel(caret, caret);
+  NotifyTextChanged(r.pos);
+}
+
+void MemorySurface::Copy() {
+  if (m_sel.start != m_sel.end) Clipboard() = GetSelText();
+}
+
+void MemorySurface::Cut() {
+  if (m_sel.start == m_sel.end) return;
+  Copy();
+  ReplaceSel("", true);
+}
+
+void MemorySurface::Paste() {
+  const auto& clip = Clipboard();
+  if (!clip || clip->empty()) return;
+  // Pasted text gets CR LF line ends, so files stay CR LF.
+  std::string text;
+  text.reserve(clip->size());
+  for (std::size_t i = 0; i < clip->size(); ++i) {
+    const char c = (*clip)[i];
+    if (c == '\r') {
+      text += "\r\n";
+      if (i + 1 < clip->size() && (*clip)[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      text += "\r\n";
+    } else {
+      text += c;
+    }
+  }
+  ReplaceSel(text, true);
+}
+
+bool MemorySurface::CanPaste() const { return Clipboard().has_value() && !Clipboard()->empty(); }
+
+ScreenPoint MemorySurface::GetCaretScreenPos() const {
+  // A fixed-pitch grid: 8 pixels a byte, 16 a line, the control at (100, 50).
+  const Position p = m_sel.end;
+  const auto line = std::count(m_text.begin(), m_text.begin() + p, '\n');
+  return ScreenPoint{100 + 8 * (p - LineStart(p)), 50 + 16 * static_cast<int>(line)};
+}
+
+void MemorySurface::ShowMessage(const std::string& text) {
+  messages.push_back(text);
+  if (onMessage) onMessage(text);
+}
+
+void MemorySurface::SetDefaultFormat(const std::string& /*face*/, int /*twips*/, COLORREF colour) {
+  m_defaultColour = colour;
+  if (m_text.empty()) m_insertionStyle = CharStyle{colour, false};
+}
+
+std::deque<int> MemorySurface::TakePosted() {
+  std::deque<int> out;
+  out.swap(m_posted);
+  return out;
+}
+
+}  // namespace lumbrel
