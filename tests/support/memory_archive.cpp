@@ -1,0 +1,29 @@
+#include "support/memory_archive.h"
+
+namespace lumbrel::test {
+
+MemoryArchive MemoryArchive::ForLoading(std::string bytes) { return MemoryArchive(true, std::move(bytes)); }
+
+MemoryArchive MemoryArchive::ForStoring() { return MemoryArchive(false, {}); }
+
+bool MemoryArchive::Step() {
+  if (m_failAfter >= 0 && m_done >= m_failAfter) m_good = false;
+  ++m_done;
+  return m_good;
+}
+
+bool MemoryArchive::ReadString(std::string& line) {
+  if (m_readPos >= m_bytes.size() || !Step()) return false;
+  const std::size_t lf = m_bytes.find('\n', m_readPos);
+  const std::size_t next = lf == std::string::npos ? m_bytes.size() : lf + 1;
+  line.assign(m_bytes, m_readPos, next - m_readPos);
+  m_readPos = next;
+  StripLineEnd(line);
+  return true;
+}
+
+void MemoryArchive::WriteString(std::string_view bytes) {
+  if (Step()) m_bytes.append(bytes);
+}
+
+}  // namespace lumbrel::test
