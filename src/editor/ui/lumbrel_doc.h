@@ -1,0 +1,74 @@
+// CLumbrelDoc: one HTML file being edited. It keeps no text of its own: the
+// text, and with it the modified flag, live in the text control of its first
+// view (the view created with it). Loading and saving go through that view.
+// Further views on the same document show and edit the same text.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <vector>
+
+namespace lumbrel {
+
+class CLumbrelView;
+
+class CLumbrelDoc : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CLumbrelDoc(QObject* parent = nullptr);
+  ~CLumbrelDoc() override;
+
+  // What a load or save came to; on failure, a message for the user.
+  struct FileResult {
+    bool ok = true;
+    QString message;
+    explicit operator bool() const { return ok; }
+  };
+
+  // The open sequence: modified, then (if the file is not empty) its lines
+  // through the first view, then not modified. A file too large for the text
+  // control is refused before anything is read. On failure the text is as it
+  // was and the caller should abandon the document. On success the path and
+  // title become the file's.
+  FileResult Load(const QString& path);
+  // Writes the first view's text to path. On success the modified flag is
+  // cleared and the path and title become the file's; on failure the old
+  // file is whole and the document stays modified.
+  FileResult Save(const QString& path);
+
+  // The first view's modified flag; false without a view.
+  bool IsModified() const;
+  // Sets the first view's modified flag; nothing without a view.
+  void SetModifiedFlag(bool modified = true);
+
+  const QString& GetPathName() const { return m_path; }
+  // Also sets the title to the file's name.
+  void SetPathName(const QString& path);
+  const QString& GetTitle() const { return m_title; }
+  void SetTitle(const QString& title);
+
+  // The views, the first one first. Views add and remove themselves.
+  const std::vector<CLumbrelView*>& GetViews() const { return m_views; }
+  CLumbrelView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+  void AddView(CLumbrelView* view);
+  void RemoveView(CLumbrelView* view);
+
+ signals:
+  // The modified state changed (typing, undo, load, save, SetModifiedFlag).
+  void modifiedChanged(bool modified);
+  void titleChanged(const QString& title);
+  void pathNameChanged(const QString& path);
+  // The last view went away; the document has no text any more.
+  void lastViewRemoved();
+
+ private:
+  void CheckModified();
+
+  std::vector<CLumbrelView*> m_views;
+  QString m_path;
+  QString m_title;
+  bool m_lastModified = false;
+};
+
+}  // namespace lumbrel
