@@ -1,0 +1,124 @@
+// CHtmlEdit: the text control of a document window. A QScintilla control
+// driven through Scintilla messages, seen by the editing logic as a
+// CEditSurface. It owns the completion list and its popup window, and sends
+// every key through the keystroke handler before doing its own handling.
+#pragma once
+
+#include <QPoint>
+#include <Qsci/qsciscintilla.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assist/completion_list.h"
+#include "assist/keystroke_handler.h"
+#include "assist/word_lists.h"
+#include "editor/edit_surface.h"
+#include "insert/ui/color_dialog_picker.h"
+
+namespace lumbrel {
+
+class CompletionPopup;
+
+class CHtmlEdit : public QsciScintilla, public CEditSurface {
+  Q_OBJECT
+
+ public:
+  explicit CHtmlEdit(QWidget* parent = nullptr, const std::string& dataDir = ProgramDirectory());
+  ~CHtmlEdit() override;
+
+  void RecolorAll();
+  void HidePopup();
+  PopupMode popupMode() const { return m_handler->popupMode(); }
+  CCompletionListDlg& popup() { return *m_popup; }
+  KeystrokeHandler& handler() { return *m_handler; }
+  CompletionPopup& popupWindow() { return *m_popupWindow; }
+  // The colour pick the handler uses; nullptr restores the colour dialog.
+  void SetColorPicker(ColorPicker* picker) { m_picker.target = picker; }
+
+  // CEditSurface
+  std::string_view TextView() const override;
+  Selection GetSel() const override;
+  void SetSel(Position start, Position end) override;
+  void ReplaceSel(std::string_view text, bool undoable) override;
+  std::string GetSelText() const override;
+  void SetSelectionStyle(const CharStyle& style) override;
+  CharStyle GetStyleAt(Position pos) const override;
+  CharStyle GetInsertionStyle() const override { return m_insertionStyle; }
+  void ApplyStyles(Position start, std::span<const StyleId> styles) override;
+  void HideSelection(bool hide, bool permanent) override;
+  bool IsSelectionHidden() const override { return m_selectionHidden; }
+  void DefaultKey() override;
+  void PostChar(int code) override;
+  std::optional<Match> FindText(std::string_view what, Position from, bool matchCase,
+                                bool wholeWord) const override;
+  Line GetLineCount() const override;
+  std::string GetLine(Line line) const override;
+  void SetText(std::string_view text) override;
+  bool GetModify() const override;
+  void SetModify(bool modified) override;
+  bool CanUndo() const override;
+  void Undo() override;
+  void Cut() override;
+  void Copy() override;
+  void Paste() override;
+  bool CanPaste() const override;
+  ScreenPoint GetCaretScreenPos() const override;
+  void ShowMessage(const std::string& text) override;
+  void SetDefaultFormat(const std::string& face, int twips, COLORREF colour) override;
+  void SetTextLimit(Position bytes) override { m_textLimit = bytes; }
+  Position GetTextLimit() const override { return m_textLimit; }
+
+ protected:
+  bool event(QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+
+ private:
+  // Forwards to the picker set for tests, else to the colour dialog.
+  struct PickerSwitch : ColorPicker {
+    ColorPicker* target = nullptr;
+    ColorDialogPicker dialog;
+    std::optional<COLORREF> PickColor() override {
+      return target ? target->PickColor() : dialog.PickColor();
+    }
+  };
+  // What DefaultKey acts on: the key-down or character now being handled.
+  struct CurrentMessage {
+    enum Kind { None, KeyDown, Char } kind = None;
+    int code = 0;
+    QKeyEvent* keyEvent = nullptr;
+  };
+
+  long Send(unsigned msg, unsigned long w = 0, long l = 0) const;
+  void SetupControl();
+  void BindEditingKeys();
+  // The Scintilla style number for a style, allocating one when new.
+  int StyleNumber(const CharStyle& style);
+  void DefineStyle(int number, const CharStyle& style);
+  void DefineSharedStyles();
+  void StyleRange(Position start, Position length, int number);
+  // Replaces [start, end) with text as one change; false when refused.
+  bool Replace(Position start, Position end, std::string_view text, bool undoable);
+  void InsertTyped(std::string_view text);
+  void DeliverChar(int code);
+  void OnModified(int position, int modificationType);
+  void UpdateInsertionStyleFromSelection();
+
+  std::unique_ptr<CCompletionListDlg> m_popup;
+  std::unique_ptr<CompletionPopup> m_popupWindow;
+  PickerSwitch m_picker;
+  std::unique_ptr<KeystrokeHandler> m_handler;
+  CurrentMessage m_current;
+  CharStyle m_insertionStyle = STYLE_TEXT;
+  COLORREF m_defaultColour = 0;
+  bool m_selectionHidden = false;
+  bool m_forcedModify = false;
+  Position m_textLimit = kTextLimit;
+  int m_definedStyles = 0;  // entries of the shared style table defined here
+};
+
+}  // namespace lumbrel
