@@ -1,0 +1,110 @@
+#include "find/find_replace.h"
+
+#include <algorithm>
+
+namespace lumbrel {
+
+namespace {
+
+std::optional<CEditSurface::Match> Search(const CEditSurface& s, std::string_view what, Position from,
+                                          unsigned flags) {
+  return s.FindText(what, from, (flags & FR_MATCHCASE) != 0, (flags & FR_WHOLEWORD) != 0);
+}
+
+}  // namespace
+
+std::string CutAtCharBoundary(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  std::size_t n = maxBytes;
+  // Back off over continuation bytes to the lead byte of the character that
+  // straddles the cut, and leave that character out.
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return std::string(text.substr(0, n));
+}
+
+FittedEdit FitEdit(std::string_view before, std::string_view after, std::size_t maxBytes) {
+  if (after.size() <= maxBytes) return {std::string(after), after.size()};
+  const auto isTrail = [&](std::size_t i) {
+    return i < after.size() && (static_cast<unsigned char>(after[i]) & 0xC0) == 0x80;
+  };
+  const std::size_t common = std::min(before.size(), after.size());
+  std::size_t prefix = 0;
+  while (prefix < common && before[prefix] == after[prefix]) ++prefix;
+  while (prefix > 0 && isTrail(prefix)) --prefix;
+  std::size_t suffix = 0;
+  while (suffix < common - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    ++suffix;
+  while (suffix > 0 && isTrail(after.size() - suffix)) --suffix;
+  const std::string_view inserted = after.substr(prefix, after.size() - prefix - suffix);
+  const std::size_t kept = prefix + suffix;
+  const std::size_t room = kept < maxBytes ? maxBytes - kept : 0;
+  std::string text(after.substr(0, prefix));
+  text += CutAtCharBoundary(inserted, room);
+  const std::size_t caret = text.size();
+  text += after.substr(after.size() - suffix);
+  // The text before the edit was already too long: cut the whole.
+  if (text.size() > maxBytes) text = CutAtCharBoundary(text, maxBytes);
+  return {text, std::min(caret, text.size())};
+}
+
+void FindReplaceState::Open(CEditSurface& s, FindDialogFactory& f, FindDialogKind kind) {
+  if (m_bFindDialogOpen) return;
+  m_pFindDialog = f.CreateFindDialog(kind, CutAtCharBoundary(s.GetSelText(), kFindTextMaxBytes));
+  // A dialog that could not be made is not open: the next command tries again.
+  m_bFindDialogOpen = m_pFindDialog != nullptr;
+}
+
+int FindReplaceState::OnFindReplace(CEditSurface& s) {
+  if (!m_pFindDialog) return 1;
+  const unsigned flags = m_pFindDialog->GetFlags();
+  if (flags & FR_DIALOGTERM) {
+    m_bFindDialogOpen = false;
+    m_pFindDialog = nullptr;
+  } else if (flags & FR_FINDNEXT) {
+    FindNext(s, m_pFindDialog->GetFindString(), flags);
+  } else if (flags & FR_REPLACEALL) {
+    ReplaceAll(s, m_pFindDialog->GetFindString(), m_pFindDialog->GetReplaceString(), flags);
+  } else if (flags & FR_REPLACE) {
+    ReplaceOne(s, m_pFindDialog->GetFindString(), m_pFindDialog->GetReplaceString(), flags);
+  }
+  return 1;
+}
+
+void FindNext(CEditSurface& s, std::string_view what, unsigned flags) {
+  if (what.empty()) return;
+  const Selection sel = s.GetSel();
+  if (const auto m = Search(s, what, sel.end, flags))
+    s.SetSel(m->start, m->end);
+  else
+    s.ShowMessage(std::string(kSearchFinishedMessage));
+}
+
+void ReplaceAll(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
+  if (what.empty()) return;
+  auto m = Search(s, what, 0, flags);
+  if (!m) {
+    s.ShowMessage(std::string(kNoMatchMessage));
+    return;
+  }
+  // Each search resumes after the inserted replacement, so a replacement that
+  // contains the find text is not searched again.
+  while (m) {
+    s.SetSel(m->start, m->end);
+    s.ReplaceSel(with, false);
+    m = Search(s, what, s.GetSel().end, flags);
+  }
+}
+
+void ReplaceOne(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
+  if (what.empty()) return;
+  const Selection sel = s.GetSel();
+  // Exact bytes, whatever the match-case box says.
+  if (s.GetSelText() == what) s.ReplaceSel(with, false);
+  if (const auto m = Search(s, what, sel.start, flags))
+    s.SetSel(m->start, m->end);
+  else
+    s.ShowMessage(std::string(kSearchFinishedMessage));
+}
+
+}  // namespace lumbrel
