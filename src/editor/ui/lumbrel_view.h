@@ -30,7 +30,7 @@ class CLumbrelView : public QWidget {
                         const std::string& dataDir = ProgramDirectory());
   ~CLumbrelView() override;
 
-  CLumbrelDoc* GetDocument() const { return m_doc; }
+  CLumbrelDoc* GetDocument() const;
   CHtmlEdit& GetEdit() { return m_edit; }
   CEditSurface& GetSurface() { return m_edit; }
 
@@ -74,7 +74,7 @@ class CLumbrelView : public QWidget {
 
  private:
   QPointer<CLumbrelDoc> m_doc;
-  mutable CHtmlEdit m_edit;
+  CHtmlEdit m_edit;
 };
 
 }  // namespace lumbrel

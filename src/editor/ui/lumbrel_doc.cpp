@@ -1,0 +1,119 @@
+#include "editor/ui/lumbrel_doc.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "editor/ui/file_archive.h"
+#include "editor/ui/lumbrel_view.h"
+
+namespace lumbrel {
+
+namespace {
+
+// The messages of a failed open or save; %1 is the file's path.
+const char* const kOpenFailed = "ファイル \"%1\" を開けません。";
+const char* const kReadFailed = "ファイル \"%1\" の読み込み中にエラーが発生しました。";
+const char* const kTooLarge =
+    "ファイル \"%1\" は大きすぎるため開けません。\n開けるのは 134,217,728 バイトまでです。";
+const char* const kSaveFailed =
+    "ファイル \"%1\" に保存できませんでした。\n既存のファイルは変更されていません。";
+
+CLumbrelDoc::FileResult Failure(const char* text, const QString& path) {
+  return {false, QString::fromUtf8(text).arg(QDir::toNativeSeparators(path))};
+}
+
+}  // namespace
+
+CLumbrelDoc::CLumbrelDoc(QObject* parent) : QObject(parent) {}
+
+CLumbrelDoc::~CLumbrelDoc() = default;
+
+CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
+  FileLoadArchive ar;
+  if (!ar.Open(path)) return Failure(kOpenFailed, path);
+  CLumbrelView* view = GetFirstView();
+  // Refused before reading: a text is never cut to fit the control.
+  const qint64 limit = view ? view->GetSurface().GetTextLimit() : kTextLimit;
+  if (ar.Size() > limit) return Failure(kTooLarge, path);
+
+  const bool wasModified = IsModified();
+  SetModifiedFlag(true);
+  // An empty file is not read at all: the text stays empty.
+  if (view && ar.Size() > 0) {
+    switch (view->Serialize(ar)) {
+      case LoadResult::Loaded:
+        break;
+      case LoadResult::TooLarge:
+        SetModifiedFlag(wasModified);
+        return Failure(kTooLarge, path);
+      case LoadResult::ReadFailed:
+        SetModifiedFlag(wasModified);
+        return Failure(kReadFailed, path);
+    }
+  }
+  SetModifiedFlag(false);
+  SetPathName(path);
+  return {};
+}
+
+CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
+  FileStoreArchive ar;
+  if (!ar.Open(path)) return Failure(kSaveFailed, path);
+  if (CLumbrelView* view = GetFirstView()) view->Serialize(ar);
+  if (!ar.Commit()) return Failure(kSaveFailed, path);
+  SetModifiedFlag(false);
+  SetPathName(path);
+  return {};
+}
+
+bool CLumbrelDoc::IsModified() const {
+  CLumbrelView* view = GetFirstView();
+  return view && view->GetSurface().GetModify();
+}
+
+void CLumbrelDoc::SetModifiedFlag(bool modified) {
+  if (CLumbrelView* view = GetFirstView()) view->GetSurface().SetModify(modified);
+  CheckModified();
+}
+
+void CLumbrelDoc::SetPathName(const QString& path) {
+  if (path != m_path) {
+    m_path = path;
+    emit pathNameChanged(m_path);
+  }
+  SetTitle(QFileInfo(path).fileName());
+}
+
+void CLumbrelDoc::SetTitle(const QString& title) {
+  if (title == m_title) return;
+  m_title = title;
+  emit titleChanged(m_title);
+}
+
+void CLumbrelDoc::AddView(CLumbrelView* view) {
+  if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
+  m_views.push_back(view);
+  // Views of one document share its text, so any view's notice will do.
+  connect(&view->GetEdit(), &QsciScintilla::modificationChanged, this, &CLumbrelDoc::CheckModified);
+  connect(&view->GetEdit(), &QsciScintilla::textChanged, this, &CLumbrelDoc::CheckModified);
+  CheckModified();
+}
+
+void CLumbrelDoc::RemoveView(CLumbrelView* view) {
+  auto it = std::find(m_views.begin(), m_views.end(), view);
+  if (it == m_views.end()) return;
+  m_views.erase(it);
+  disconnect(&view->GetEdit(), nullptr, this, nullptr);
+  CheckModified();
+  if (m_views.empty()) emit lastViewRemoved();
+}
+
+void CLumbrelDoc::CheckModified() {
+  const bool modified = IsModified();
+  if (modified == m_lastModified) return;
+  m_lastModified = modified;
+  emit modifiedChanged(modified);
+}
+
+}  // namespace lumbrel
