@@ -153,6 +153,18 @@ class CEditSurface {
     m_attachments.push_back(std::move(a));
     return ref;
   }
+  // The attachment of type T, made on first use. An attachment that only
+  // memoises answers about the text (the scanner's state cache) leaves the
+  // surface as it was, so a const surface may take one.
+  template <class T>
+  T& FindOrAttach() const {
+    if (T* p = FindAttachment<T>()) return *p;
+    auto a = std::make_unique<T>();
+    T& ref = *a;
+    m_observers.push_back(a.get());
+    m_attachments.push_back(std::move(a));
+    return ref;
+  }
 
  protected:
   CEditSurface() = default;
@@ -161,8 +173,8 @@ class CEditSurface {
   void NotifyTextChanged(Position from);
 
  private:
-  std::vector<TextChangeObserver*> m_observers;
-  std::vector<std::unique_ptr<TextChangeObserver>> m_attachments;
+  mutable std::vector<TextChangeObserver*> m_observers;
+  mutable std::vector<std::unique_ptr<TextChangeObserver>> m_attachments;
 };
 
 }  // namespace lumbrel

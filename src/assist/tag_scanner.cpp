@@ -1,0 +1,155 @@
+#include "assist/tag_scanner.h"
+
+#include <algorithm>
+
+#include "assist/tag_scan_cache.h"
+
+namespace lumbrel {
+
+namespace {
+
+// Positions outside [0, size] are clamped: a caret past the end sees the
+// whole text, and no scan ever reads a byte the text does not have.
+Position Clamp(std::string_view t, Position c) {
+  return std::clamp<Position>(c, 0, static_cast<Position>(t.size()));
+}
+
+bool IsAsciiLetter(unsigned char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+// "<!--" starts at i and its last hyphen lies before `limit`.
+bool OpensComment(std::string_view t, Position i, Position limit) {
+  return i + 3 < limit && t[i + 1] == '!' && t[i + 2] == '-' && t[i + 3] == '-';
+}
+
+bool ClosesComment(std::string_view t, Position i) { return i >= 2 && t[i - 2] == '-' && t[i - 1] == '-'; }
+
+// One step of the forward scan; `limit` bounds the "<!--" look-ahead.
+inline void Step(ScanState& state, std::string_view t, Position i, Position limit) {
+  const char ch = t[i];
+  if (ch == '<') {
+    if (OpensComment(t, i, limit))
+      state.inComment = true;
+    else
+      ++state.depth;
+  } else if (ch == '>') {
+    if (ClosesComment(t, i))
+      state.inComment = false;
+    else
+      --state.depth;
+  }
+}
+
+TagContext ContextOf(const ScanState& s) {
+  if (s.inComment) return TC_COMMENT;
+  if (s.depth > 0) return TC_TAG;
+  if (s.depth < 0) return TC_OVERCLOSED;
+  return TC_TEXT;
+}
+
+// The nearest position before c whose byte is one of `set`, or -1.
+Position LastOf(std::string_view t, Position c, std::string_view set) {
+  c = Clamp(t, c);
+  if (c == 0) return -1;
+  const auto i = t.find_last_of(set, c - 1);
+  return i == std::string_view::npos ? -1 : static_cast<Position>(i);
+}
+
+bool IsQuoteBalanced(std::string_view t, Position c, char quote) {
+  c = Clamp(t, c);
+  const Position open = LastOf(t, c, "<");
+  const auto n = std::count(t.begin() + (open + 1), t.begin() + c, quote);
+  return n % 2 == 0;
+}
+
+}  // namespace
+
+void AdvanceScan(ScanState& state, std::string_view t, Position from, Position to) {
+  const Position size = static_cast<Position>(t.size());
+  from = std::max<Position>(from, 0);
+  to = std::min(to, size);
+  // Only the look-ahead of a "<" in the last three bytes of the text can run
+  // out of bytes; the rest needs no bound check.
+  const Position fast = std::min(to, std::max<Position>(size - 3, 0));
+  const char* p = t.data();
+  Position i = from;
+  for (; i < fast; ++i) {
+    const char ch = p[i];
+    if (ch == '<') {
+      if (p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-')
+        state.inComment = true;
+      else
+        ++state.depth;
+    } else if (ch == '>') {
+      if (i >= 2 && p[i - 2] == '-' && p[i - 1] == '-')
+        state.inComment = false;
+      else
+        --state.depth;
+    }
+  }
+  for (; i < to; ++i) Step(state, t, i, size);
+}
+
+TagContext FinishScan(ScanState state, std::string_view t, Position c) {
+  c = Clamp(t, c);
+  if (c == 0) return TC_TEXT;
+  for (Position i = std::max<Position>(c - 3, 0); i < c; ++i) Step(state, t, i, c);
+  return ContextOf(state);
+}
+
+TagContext ScanTagContext(std::string_view t, Position c) {
+  c = Clamp(t, c);
+  ScanState state;
+  AdvanceScan(state, t, 0, c - 3);
+  return FinishScan(state, t, c);
+}
+
+Position FindStrayOpenBracket(std::string_view t, Position c) {
+  const Position i = LastOf(t, c, "<");
+  if (i == -1) return -1;
+  const std::size_t next = static_cast<std::size_t>(i) + 1;
+  if (next < t.size()) {
+    const unsigned char ch = static_cast<unsigned char>(t[next]);
+    if (ch == '!' || ch == '/' || IsAsciiLetter(ch)) return -1;
+  }
+  return i;
+}
+
+Position FindTokenStart(std::string_view t, Position c) { return LastOf(t, c, "< =/"); }
+
+std::string GetCurrentToken(std::string_view t, Position c) {
+  c = Clamp(t, c);
+  const Position i = FindTokenStart(t, c);
+  if (i == -1) return std::string(t);
+  return std::string(t.substr(i + 1, c - i - 1));
+}
+
+bool IsDoubleQuoteBalanced(std::string_view t, Position c) { return IsQuoteBalanced(t, c, '"'); }
+bool IsSingleQuoteBalanced(std::string_view t, Position c) { return IsQuoteBalanced(t, c, '\''); }
+
+bool HasSpaceSinceOpenBracket(std::string_view t, Position c) {
+  const Position i = LastOf(t, c, "< ");
+  return i != -1 && t[i] == ' ';
+}
+
+bool HasEqualsSinceSpace(std::string_view t, Position c) {
+  const Position i = LastOf(t, c, " =");
+  return i != -1 && t[i] == '=';
+}
+
+// The surface forms: the caret is the end of the selection. The text is read
+// through TextView, so no call copies it.
+
+TagContext ScanTagContext(const CEditSurface& s) {
+  return TagScanCache::For(s).ScanTagContext(s.TextView(), s.GetSel().end);
+}
+Position FindStrayOpenBracket(const CEditSurface& s) { return FindStrayOpenBracket(s.TextView(), s.GetSel().end); }
+Position FindTokenStart(const CEditSurface& s) { return FindTokenStart(s.TextView(), s.GetSel().end); }
+std::string GetCurrentToken(const CEditSurface& s) { return GetCurrentToken(s.TextView(), s.GetSel().end); }
+bool IsDoubleQuoteBalanced(const CEditSurface& s) { return IsDoubleQuoteBalanced(s.TextView(), s.GetSel().end); }
+bool IsSingleQuoteBalanced(const CEditSurface& s) { return IsSingleQuoteBalanced(s.TextView(), s.GetSel().end); }
+bool HasSpaceSinceOpenBracket(const CEditSurface& s) {
+  return HasSpaceSinceOpenBracket(s.TextView(), s.GetSel().end);
+}
+bool HasEqualsSinceSpace(const CEditSurface& s) { return HasEqualsSinceSpace(s.TextView(), s.GetSel().end); }
+
+}  // namespace lumbrel

@@ -1,0 +1,153 @@
+#include "assist/recolor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "editor/memory_surface.h"
+#include "support/corpus_files.h"
+#include "support/recolor_cases.h"
+#include "support/recolor_reference.h"
+#include "support/styled_text.h"
+
+namespace lumbrel {
+namespace {
+
+using namespace std::string_view_literals;
+using test::StyledText;
+
+class RecolorCaseTest : public ::testing::TestWithParam<test::RecolorCase> {};
+
+TEST_P(RecolorCaseTest, GivesTheTabledStyles) {
+  const auto& c = GetParam();
+  const std::vector<StyleId> expected = test::ParseStyleLetters(c.styles);
+  ASSERT_EQ(expected.size(), c.text.size()) << "the table's letters do not cover the text";
+  const std::string want = StyledText(c.text, expected);
+
+  EXPECT_EQ(StyledText(c.text, ComputeRecolorStyles(c.text)), want);
+  MemorySurface fast(c.text);
+  RecolorAll(fast);
+  EXPECT_EQ(StyledText(fast), want);
+  MemorySurface literal(c.text);
+  test::RecolorAllLiteral(literal);
+  EXPECT_EQ(StyledText(literal), want) << "the literal passes disagree with the table";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecolorCaseTest, ::testing::ValuesIn(test::RecolorCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever styles the text had before, a recolour gives the same result:
+// every byte is restyled, including those the passes leave black.
+TEST(RecolorAll, RestylesEveryByte) {
+  const std::string text = R"(x <a href="y">z</a> <!-- c --> w)";
+  MemorySurface clean(text);
+  RecolorAll(clean);
+  MemorySurface styled(text);
+  styled.SetSel(0, -1);
+  styled.SetSelectionStyle(CharStyle{RGB(1, 2, 3), true});
+  styled.SetSel(3, 9);
+  styled.SetSelectionStyle(STYLE_COMMENT);
+  RecolorAll(styled);
+  EXPECT_EQ(StyledText(styled), StyledText(clean));
+}
+
+// Text, selection, insertion style and highlight after RecolorAll are those
+// the literal passes leave.
+void ExpectSameAsLiteral(std::string_view text, Position selStart, Position selEnd) {
+  MemorySurface fast(text);
+  MemorySurface literal(text);
+  for (MemorySurface* s : {&fast, &literal}) {
+    s->SetSel(selStart, selEnd);
+    s->SetModify(false);
+  }
+  const Selection before = fast.GetSel();
+  RecolorAll(fast);
+  test::RecolorAllLiteral(literal);
+  const std::string where = ::testing::PrintToString(std::string(text)) + " selection (" +
+                            std::to_string(selStart) + ", " + std::to_string(selEnd) + ")";
+  ASSERT_EQ(fast.TextView(), text) << where;
+  ASSERT_EQ(StyledText(fast), StyledText(literal)) << where;
+  ASSERT_EQ(fast.GetSel(), before) << where;
+  ASSERT_EQ(fast.GetInsertionStyle(), literal.GetInsertionStyle()) << where;
+  ASSERT_FALSE(fast.IsSelectionHidden()) << where;
+  ASSERT_EQ(fast.GetModify(), literal.GetModify()) << where;
+}
+
+TEST(RecolorAll, LeavesTheSelectionAsFound) {
+  const std::string text = R"(<a href="x">link</a> <!-- c -->)";
+  const Position n = static_cast<Position>(text.size());
+  const Selection sels[] = {{0, 0}, {1, 1}, {9, 9}, {12, 12}, {n, n}, {2, 10}, {10, 2}, {0, -1}, {25, n}};
+  for (const auto& sel : sels) ExpectSameAsLiteral(text, sel.start, sel.end);
+  ExpectSameAsLiteral("", 0, 0);
+}
+
+std::string RandomHtmlish(std::mt19937& rng, std::size_t length) {
+  static constexpr std::string_view kBytes = "<<<>>>!!----\"\"''= ab\r\n\0\x80\xe3"sv;
+  std::uniform_int_distribution<std::size_t> pick(0, kBytes.size() - 1);
+  std::string t;
+  for (std::size_t i = 0; i < length; ++i) t += kBytes[pick(rng)];
+  return t;
+}
+
+TEST(RecolorAll, RandomTextsMatchTheLiteralPasses) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomHtmlish(rng, rng() % 120);
+    const Position n = static_cast<Position>(text.size());
+    const Position a = static_cast<Position>(rng() % (n + 1));
+    const Position b = static_cast<Position>(rng() % (n + 1));
+    ExpectSameAsLiteral(text, a, b);
+  }
+}
+
+// The literal passes cost (quotes) x (length); a file's leading lines up to
+// this budget keep each comparison to a second or so.
+constexpr double kLiteralBudget = 2e9;
+
+std::string_view LiteralPrefix(std::string_view t) {
+  std::size_t quotes = 0;
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '"' || t[i] == '\'') ++quotes;
+    if (static_cast<double>(quotes) * static_cast<double>(i) > kLiteralBudget) break;
+    if (t[i] == '\n') end = i + 1;
+    if (i + 1 == t.size()) end = t.size();
+  }
+  return t.substr(0, end);
+}
+
+std::vector<StyleId> StylesOf(const CEditSurface& s) {
+  std::vector<StyleId> out;
+  for (Position i = 0; i < s.GetTextLength(); ++i) out.push_back(StyleIdOf(s.GetStyleAt(i)).value_or(StyleId::Text));
+  return out;
+}
+
+TEST(RecolorAll, CorpusMatchesTheLiteralPasses) {
+  for (const auto& f : test::LoadCorpus()) {
+    const std::string_view text = LiteralPrefix(f.bytes);
+    MemorySurface literal(text);
+    test::RecolorAllLiteral(literal);
+    const std::vector<StyleId> want = StylesOf(literal);
+    const std::vector<StyleId> got = ComputeRecolorStyles(text);
+    ASSERT_EQ(got.size(), want.size());
+    const auto diff = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
+    if (diff != static_cast<std::ptrdiff_t>(got.size())) {
+      const std::size_t from = std::max<std::ptrdiff_t>(diff - 40, 0);
+      const std::size_t len = std::min<std::size_t>(100, got.size() - from);
+      ADD_FAILURE() << f.name << " (first " << text.size() << " of " << f.bytes.size() << " bytes) differs at "
+                    << diff << "\n fast:    " << StyledText(text.substr(from, len), std::span(got).subspan(from, len))
+                    << "\n literal: " << StyledText(text.substr(from, len), std::span(want).subspan(from, len));
+    }
+
+    MemorySurface whole(f.bytes);
+    whole.SetSel(7, 7);
+    RecolorAll(whole);
+    EXPECT_EQ(whole.TextView(), f.bytes) << f.name;
+    EXPECT_EQ(whole.GetSel(), (Selection{7, 7})) << f.name;
+  }
+}
+
+}  // namespace
+}  // namespace lumbrel
