@@ -123,6 +123,9 @@ const std::vector<KeystrokeCase>& KeystrokeCases() {
        .text = "<A NAME=\"x\"y|", .styled = "{TAG}<A NAME={VALUE}\"x\"{TAG}y"},
       {.name = "SingleQuotedValueIsValueStyled", .setup = "<A N", .keys = "='x'y",
        .text = "<A NAME='x'y|", .styled = "{TAG}<A NAME={VALUE}'x'{TAG}y"},
+      // A space sets no style of its own: it takes the tag style the quote left.
+      {.name = "SpaceAfterClosingQuoteIsTagStyled", .setup = "<A N", .keys = "=\"x\" ",
+       .text = "<A NAME=\"x\" |", .styled = "{TAG}<A NAME={VALUE}\"x\"{TAG} ", .mode = PM_ATTRS},
       {.name = "MultibyteValueIsValueStyled", .setup = "<A N=\"", .keys = "テ\"",
        .text = "<A NAME=\"テ\"|", .styled = "{TAG}<A NAME={VALUE}\"テ\""},
       {.name = "QuoteClosesPopup", .setup = "<A ", .keys = "\"", .text = "<A \"|",
