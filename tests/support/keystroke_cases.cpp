@@ -1,7 +1,5 @@
 #include "support/keystroke_cases.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <stdexcept>
 
@@ -93,34 +91,5 @@ std::string TestWordListDir() { return Dir("words"); }
 std::string TestFilesDir() { return Dir("files"); }
 std::string NoTagsWordListDir() { return Dir("notags"); }
 std::string EmptyFilesDir() { return Dir("nofiles"); }
-
-void RunKeystrokeCase(KeystrokeFixture& f, const KeystrokeCase& c, const std::string& filesDir) {
-  ScopedCurrentDir cwd(filesDir);
-  CEditSurface& s = f.Surface();
-  const MarkedText start = ParseMarked(c.start);
-  s.SetText(start.text);
-  s.SetSel(start.sel.start, start.sel.end);
-  f.Keyboard().Type(c.setup);
-  f.ClearMessages();
-  f.AnswerColorDialogs(c.colors);
-
-  f.Keyboard().Type(c.keys);
-
-  ASSERT_NE(c.text, nullptr) << "a case must give the expected text";
-  EXPECT_EQ(FormatMarked(s.GetText(), s.GetSel()), c.text);
-  if (c.styled) {
-    EXPECT_EQ(StyledText(s), c.styled);
-  }
-  if (c.insertion) {
-    EXPECT_EQ(s.GetInsertionStyle(), *c.insertion) << "style of what is typed next";
-  }
-  EXPECT_STREQ(ModeName(f.Mode()), ModeName(c.mode));
-  EXPECT_EQ(f.Popup().IsShown(), c.mode != PM_NONE) << "the popup is shown exactly when a mode is set";
-  if (c.row) {
-    EXPECT_EQ(SelectedRowText(f.Popup()), c.row);
-  }
-  EXPECT_EQ(f.Messages(), c.messages);
-  EXPECT_EQ(f.ColorDialogsShown(), static_cast<int>(c.colors.size())) << "colour dialogs shown";
-}
 
 }  // namespace lumbrel::test
