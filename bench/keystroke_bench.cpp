@@ -69,6 +69,10 @@ void BM_LetterInTagAtEnd(benchmark::State& state) {
     rig.surface.ReplaceSel("", false);
   };
   typeF();  // the first scan of a text is not a keystroke's cost
+  if (rig.surface.TextView().substr(end) != "f" || rig.surface.GetStyleAt(end) != STYLE_TAG) {
+    state.SkipWithError("the letter was not typed in the tag style");
+    return;
+  }
   removeF();
 
   std::vector<double> seconds;
