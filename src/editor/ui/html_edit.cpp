@@ -1,52 +1,498 @@
 #include "editor/ui/html_edit.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <algorithm>
+
+#include "app/app_name.h"
+#include "assist/recolor.h"
 #include "assist/ui/completion_popup.h"
+#include "editor/ui/style_numbers.h"
+#include "editor/memory_surface.h"
+#include "editor/ui/edit_keys.h"
 
 namespace lumbrel {
 
+namespace {
+
+// A character message queued by PostChar.
+class PostedChar : public QEvent {
+ public:
+  explicit PostedChar(int code) : QEvent(Kind()), code(code) {}
+  static Type Kind() {
+    static const Type type = static_cast<Type>(registerEventType());
+    return type;
+  }
+  const int code;
+};
+
+bool IsWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         c >= 0x80;
+}
+
+void ShowOwnerlessMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+std::string WithCrLf(const std::string& in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == '\r') {
+      out += "\r\n";
+      if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+    } else if (in[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out += in[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 CHtmlEdit::CHtmlEdit(QWidget* parent, const std::string& dataDir) : QsciScintilla(parent) {
-  m_popup = std::make_unique<CCompletionListDlg>(dataDir, [](const std::string&) {});
+  setFrameShape(QFrame::NoFrame);
+  setUtf8(true);
+  Send(SCI_SETCODEPAGE, SC_CP_UTF8);
+  Send(SCI_SETEOLMODE, SC_EOL_CRLF);
+  // No lexer: every style byte is ours.
+  Send(SCI_SETLEXER, SCLEX_CONTAINER);
+  Send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+  Send(SCI_SETPASTECONVERTENDINGS, 1);
+  Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE |
+                                SC_PERFORMED_USER | SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
+  for (int margin = 0; margin < 5; ++margin) Send(SCI_SETMARGINWIDTHN, margin, 0);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  // Text dropped or pasted with the middle button would bypass the text
+  // limit and the styles; files dropped go on to the main window.
+  setAcceptDrops(false);
+  viewport()->setAcceptDrops(false);
+  BindEditingKeys();
+  DefineSharedStyles();
+
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int pos, int type, const char*, int length, int, int, int, int, int, int) {
+            OnModified(pos, type, length);
+          });
+  connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int pos) { OnStyleNeeded(pos); });
+
+  m_popup = std::make_unique<CCompletionListDlg>(dataDir, ShowOwnerlessMessage);
   m_popupWindow = std::make_unique<CompletionPopup>(*m_popup);
   m_popup->SetWindow(m_popupWindow.get());
   m_handler = std::make_unique<KeystrokeHandler>(*this, *m_popup, m_picker);
 }
+
 CHtmlEdit::~CHtmlEdit() { m_popup->SetWindow(nullptr); }
-void CHtmlEdit::RecolorAll() {}
-void CHtmlEdit::HidePopup() { m_handler->HidePopup(); }
-std::string_view CHtmlEdit::TextView() const { return {}; }
-Selection CHtmlEdit::GetSel() const { return {}; }
-void CHtmlEdit::SetSel(Position, Position) {}
-void CHtmlEdit::ReplaceSel(std::string_view, bool) {}
-std::string CHtmlEdit::GetSelText() const { return {}; }
-void CHtmlEdit::SetSelectionStyle(const CharStyle&) {}
-CharStyle CHtmlEdit::GetStyleAt(Position) const { return {}; }
-void CHtmlEdit::ApplyStyles(Position, std::span<const StyleId>) {}
-void CHtmlEdit::HideSelection(bool, bool) {}
-void CHtmlEdit::DefaultKey() {}
-void CHtmlEdit::PostChar(int) {}
-std::optional<CEditSurface::Match> CHtmlEdit::FindText(std::string_view, Position, bool,
-                                                       bool) const {
-  return std::nullopt;
+
+void CHtmlEdit::BindEditingKeys() {
+  Send(SCI_CLEARALLCMDKEYS);
+  for (const KeyBinding& b : EditingKeys())
+    Send(SCI_ASSIGNCMDKEY, ScintillaKey(b.qtKey) + (b.modifiers << 16), b.command);
 }
-Line CHtmlEdit::GetLineCount() const { return 1; }
-std::string CHtmlEdit::GetLine(Line) const { return {}; }
-void CHtmlEdit::SetText(std::string_view) {}
-bool CHtmlEdit::GetModify() const { return false; }
-void CHtmlEdit::SetModify(bool) {}
-bool CHtmlEdit::CanUndo() const { return false; }
-void CHtmlEdit::Undo() {}
-void CHtmlEdit::Cut() {}
-void CHtmlEdit::Copy() {}
-void CHtmlEdit::Paste() {}
-bool CHtmlEdit::CanPaste() const { return false; }
-ScreenPoint CHtmlEdit::GetCaretScreenPos() const { return {}; }
-void CHtmlEdit::ShowMessage(const std::string&) {}
-void CHtmlEdit::SetDefaultFormat(const std::string&, int, COLORREF) {}
-bool CHtmlEdit::event(QEvent* e) { return QsciScintilla::event(e); }
-void CHtmlEdit::keyPressEvent(QKeyEvent* e) { QsciScintilla::keyPressEvent(e); }
-void CHtmlEdit::inputMethodEvent(QInputMethodEvent* e) { QsciScintilla::inputMethodEvent(e); }
-void CHtmlEdit::mousePressEvent(QMouseEvent* e) { QsciScintilla::mousePressEvent(e); }
-void CHtmlEdit::focusOutEvent(QFocusEvent* e) { QsciScintilla::focusOutEvent(e); }
-bool CHtmlEdit::viewportEvent(QEvent* e) { return QsciScintilla::viewportEvent(e); }
+
+void CHtmlEdit::RecolorAll() { lumbrel::RecolorAll(*this); }
+
+void CHtmlEdit::HidePopup() { m_handler->HidePopup(); }
+
+// ---- styles
+
+int CHtmlEdit::StyleNumber(const CharStyle& style) {
+  StyleNumbers& table = StyleNumbers::Shared();
+  const std::optional<int> number = table.NumberOf(style);
+  if (table.Count() > m_definedStyles) DefineSharedStyles();
+  return number.value_or(0);  // every number taken: never with this program's styles
+}
+
+void CHtmlEdit::DefineStyle(int number, const CharStyle& style) {
+  Send(SCI_STYLESETFORE, number, static_cast<long>(style.colour));
+  Send(SCI_STYLESETBOLD, number, style.bold);
+}
+
+void CHtmlEdit::DefineSharedStyles() {
+  const StyleNumbers& table = StyleNumbers::Shared();
+  for (; m_definedStyles < table.Count(); ++m_definedStyles)
+    DefineStyle(table.NumberAt(m_definedStyles), table.StyleAt(m_definedStyles));
+}
+
+void CHtmlEdit::StyleRange(Position start, Position length, int number) {
+  if (length <= 0) return;
+  Send(SCI_STARTSTYLING, start, 0xFF);
+  Send(SCI_SETSTYLING, length, number);
+}
+
+CharStyle CHtmlEdit::GetStyleAt(Position pos) const {
+  if (pos < 0 || pos >= GetTextLength()) return CharStyle{m_defaultColour, false};
+  return StyleNumbers::Shared().StyleOf(static_cast<int>(Send(SCI_GETSTYLEAT, pos)));
+}
+
+void CHtmlEdit::SetSelectionStyle(const CharStyle& style) {
+  const Selection sel = GetSel();
+  if (sel.start == sel.end) {
+    m_insertionStyle = style;
+    return;
+  }
+  StyleRange(sel.start, sel.end - sel.start, StyleNumber(style));
+}
+
+void CHtmlEdit::ApplyStyles(Position start, std::span<const StyleId> styles) {
+  const Position len = GetTextLength();
+  start = std::clamp<Position>(start, 0, len);
+  const auto n = std::min<std::size_t>(styles.size(), static_cast<std::size_t>(len - start));
+  if (n == 0) return;
+  // Ids 0..3 are style numbers 0..3: the bytes go over as they are.
+  Send(SCI_STARTSTYLING, start, 0xFF);
+  SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(n),
+                reinterpret_cast<const char*>(styles.data()));
+}
+
+void CHtmlEdit::SetDefaultFormat(const std::string& face, int twips, COLORREF colour) {
+  Send(SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<long>(face.c_str()));
+  Send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, twips * SC_FONT_SIZE_MULTIPLIER / 20);
+  Send(SCI_STYLESETFORE, STYLE_DEFAULT, static_cast<long>(colour));
+  Send(SCI_STYLESETBOLD, STYLE_DEFAULT, 0);
+  Send(SCI_STYLESETITALIC, STYLE_DEFAULT, 0);
+  Send(SCI_STYLESETUNDERLINE, STYLE_DEFAULT, 0);
+  Send(SCI_STYLECLEARALL);
+  m_definedStyles = 0;
+  DefineSharedStyles();
+  m_defaultColour = colour;
+  if (GetTextLength() == 0) m_insertionStyle = CharStyle{colour, false};
+}
+
+void CHtmlEdit::HideSelection(bool hide, bool /*permanent*/) {
+  Send(SCI_HIDESELECTION, hide);
+  m_selectionHidden = hide;
+}
+
+void CHtmlEdit::OnStyleNeeded(int position) {
+  // Nothing to compute: styles are set as text arrives. Marking the text
+  // styled stops the control asking again on every paint.
+  Send(SCI_STARTSTYLING, position, 0xFF);
+}
+
+void CHtmlEdit::paintEvent(QPaintEvent* e) {
+  // Another view of the same document may have numbered a style since.
+  if (StyleNumbers::Shared().Count() > m_definedStyles) DefineSharedStyles();
+  QsciScintilla::paintEvent(e);
+}
+
+// ---- text and selection
+
+std::string_view CHtmlEdit::TextView() const {
+  const auto len = static_cast<std::size_t>(Send(SCI_GETLENGTH));
+  if (len == 0) return {};
+  return {static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), len};
+}
+
+Selection CHtmlEdit::GetSel() const {
+  return {static_cast<Position>(Send(SCI_GETSELECTIONSTART)),
+          static_cast<Position>(Send(SCI_GETSELECTIONEND))};
+}
+
+void CHtmlEdit::InsertionStyleFromSelection() {
+  const Selection sel = GetSel();
+  if (GetTextLength() == 0)
+    m_insertionStyle = CharStyle{m_defaultColour, false};
+  else if (sel.start == sel.end)
+    m_insertionStyle = GetStyleAt(sel.start > 0 ? sel.start - 1 : 0);
+  else
+    m_insertionStyle = GetStyleAt(sel.start);
+}
+
+void CHtmlEdit::SetSel(Position start, Position end) {
+  const Position len = GetTextLength();
+  if (end == -1) end = len;
+  start = start == -1 ? len : std::clamp<Position>(start, 0, len);
+  end = std::clamp<Position>(end, 0, len);
+  if (start > end) std::swap(start, end);
+  Send(SCI_SETSEL, start, end);
+  InsertionStyleFromSelection();
+}
+
+std::string CHtmlEdit::GetSelText() const {
+  const Selection sel = GetSel();
+  return std::string(TextView().substr(sel.start, sel.end - sel.start));
+}
+
+bool CHtmlEdit::Replace(Position start, Position end, std::string_view text, bool undoable,
+                        std::optional<CharStyle> style) {
+  const std::size_t newSize = GetTextLength() - (end - start) + text.size();
+  if (newSize > static_cast<std::size_t>(m_textLimit)) return false;  // refused whole, never cut
+  const CharStyle st = style ? *style : start == end ? m_insertionStyle : GetStyleAt(start);
+  const int number = StyleNumber(st);
+  const bool changes = !(start == end && text.empty());
+  if (undoable) Send(SCI_BEGINUNDOACTION);
+  else Send(SCI_SETUNDOCOLLECTION, 0);
+  Send(SCI_SETTARGETRANGE, start, end);
+  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+  StyleRange(start, static_cast<Position>(text.size()), number);
+  if (undoable) {
+    Send(SCI_ENDUNDOACTION);
+  } else {
+    // The history before an unrecorded change no longer fits the text.
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    Send(SCI_EMPTYUNDOBUFFER);
+    m_deletedStyles.clear();
+    if (changes) m_forcedModify = true;
+  }
+  Send(SCI_GOTOPOS, start + static_cast<Position>(text.size()));
+  m_insertionStyle = st;
+  return true;
+}
+
+void CHtmlEdit::ReplaceSel(std::string_view text, bool undoable) {
+  const Selection sel = GetSel();
+  Replace(sel.start, sel.end, text, undoable);
+}
+
+void CHtmlEdit::InsertTyped(std::string_view text) {
+  const Selection sel = GetSel();
+  if (sel.start == sel.end && Send(SCI_GETOVERTYPE)) {
+    // Overtype replaces the character after the caret, but never a line end.
+    const Position p = sel.start;
+    const Line line = static_cast<Line>(Send(SCI_LINEFROMPOSITION, p));
+    if (p < Send(SCI_GETLINEENDPOSITION, line)) {
+      Replace(p, static_cast<Position>(Send(SCI_POSITIONAFTER, p)), text, true, m_insertionStyle);
+      return;
+    }
+  }
+  Replace(sel.start, sel.end, text, true);
+}
+
+void CHtmlEdit::SetText(std::string_view text) {
+  if (text.size() > static_cast<std::size_t>(m_textLimit)) return;
+  Send(SCI_SETUNDOCOLLECTION, 0);
+  Send(SCI_CLEARALL);
+  SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+  StyleRange(0, static_cast<Position>(text.size()), StyleNumber(CharStyle{m_defaultColour, false}));
+  Send(SCI_SETUNDOCOLLECTION, 1);
+  Send(SCI_EMPTYUNDOBUFFER);
+  m_deletedStyles.clear();
+  m_forcedModify = true;
+  Send(SCI_GOTOPOS, 0);
+  InsertionStyleFromSelection();
+}
+
+std::optional<CEditSurface::Match> CHtmlEdit::FindText(std::string_view what, Position from,
+                                                       bool matchCase, bool wholeWord) const {
+  if (what.empty()) return std::nullopt;
+  const std::string_view t = TextView();
+  const Position len = static_cast<Position>(t.size());
+  const long savedStart = Send(SCI_GETTARGETSTART), savedEnd = Send(SCI_GETTARGETEND);
+  Send(SCI_SETSEARCHFLAGS, matchCase ? SCFIND_MATCHCASE : 0);
+  std::optional<Match> found;
+  // Word boundaries are checked here, where a word is what the whole-word
+  // search of the rest of the program takes for one.
+  for (Position at = std::clamp<Position>(from, 0, len); at < len && !found;) {
+    Send(SCI_SETTARGETRANGE, at, len);
+    const long r = SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(what.size()), what.data());
+    if (r < 0) break;
+    const Match m{static_cast<Position>(r), static_cast<Position>(Send(SCI_GETTARGETEND))};
+    const auto byte = [&](Position p) { return static_cast<unsigned char>(t[p]); };
+    const bool startOk = m.start == 0 || !IsWordByte(byte(m.start - 1)) || !IsWordByte(byte(m.start));
+    const bool endOk = m.end == len || !IsWordByte(byte(m.end)) || !IsWordByte(byte(m.end - 1));
+    if (!wholeWord || (startOk && endOk)) found = m;
+    else at = static_cast<Position>(Send(SCI_POSITIONAFTER, m.start));
+  }
+  Send(SCI_SETTARGETRANGE, savedStart, savedEnd);
+  return found;
+}
+
+Line CHtmlEdit::GetLineCount() const { return static_cast<Line>(Send(SCI_GETLINECOUNT)); }
+
+std::string CHtmlEdit::GetLine(Line line) const {
+  const Line count = GetLineCount();
+  if (line < 0 || line >= count) return {};
+  const auto start = static_cast<std::size_t>(Send(SCI_POSITIONFROMLINE, line));
+  const std::string_view t = TextView();
+  const std::size_t end =
+      line + 1 < count ? static_cast<std::size_t>(Send(SCI_POSITIONFROMLINE, line + 1)) : t.size();
+  return std::string(t.substr(start, end - start));
+}
+
+// ---- modified flag, undo, clipboard
+
+bool CHtmlEdit::GetModify() const { return m_forcedModify || Send(SCI_GETMODIFY); }
+
+void CHtmlEdit::SetModify(bool modified) {
+  if (!modified) Send(SCI_SETSAVEPOINT);
+  m_forcedModify = modified;
+}
+
+bool CHtmlEdit::CanUndo() const { return Send(SCI_CANUNDO); }
+
+void CHtmlEdit::Undo() {
+  if (!CanUndo()) return;
+  m_restyleAfterUndo.clear();
+  Send(SCI_UNDO);
+  for (const DeletedStyles& d : m_restyleAfterUndo) {
+    Send(SCI_STARTSTYLING, d.pos, 0xFF);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(d.styles.size()), d.styles.data());
+  }
+  m_restyleAfterUndo.clear();
+  InsertionStyleFromSelection();
+}
+
+void CHtmlEdit::OnModified(int pos, int type, int length) {
+  if (type & SC_MOD_BEFOREDELETE) {
+    m_deletedStyle = GetStyleAt(pos);
+    if ((type & SC_PERFORMED_USER) && Send(SCI_GETUNDOCOLLECTION) && length > 0) {
+      // Styled text comes as byte and style pairs.
+      std::vector<char> pairs(2 * static_cast<std::size_t>(length) + 2);
+      SendScintilla(SCI_GETSTYLEDTEXT, static_cast<long>(pos), static_cast<long>(pos + length),
+                    pairs.data());
+      DeletedStyles d{pos, std::vector<char>(static_cast<std::size_t>(length))};
+      for (int i = 0; i < length; ++i) d.styles[i] = pairs[2 * i + 1];
+      m_deletedStyles.push_back(std::move(d));
+    }
+  }
+  if ((type & SC_MOD_INSERTTEXT) && (type & SC_PERFORMED_UNDO) && !m_deletedStyles.empty()) {
+    DeletedStyles& last = m_deletedStyles.back();
+    if (last.pos == pos && static_cast<int>(last.styles.size()) == length) {
+      m_restyleAfterUndo.push_back(std::move(last));
+      m_deletedStyles.pop_back();
+    }
+  }
+  if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) NotifyTextChanged(pos);
+}
+
+void CHtmlEdit::Copy() {
+  const std::string sel = GetSelText();
+  if (!sel.empty()) QApplication::clipboard()->setText(QString::fromStdString(sel));
+}
+
+void CHtmlEdit::Cut() {
+  if (GetSelText().empty()) return;
+  Copy();
+  ReplaceSel("", true);
+}
+
+void CHtmlEdit::Paste() {
+  // Pasted text gets CR LF line ends, so files stay CR LF.
+  const std::string text = WithCrLf(QApplication::clipboard()->text().toStdString());
+  if (!text.empty()) ReplaceSel(text, true);
+}
+
+bool CHtmlEdit::CanPaste() const { return !QApplication::clipboard()->text().isEmpty(); }
+
+// ---- window services
+
+ScreenPoint CHtmlEdit::GetCaretScreenPos() const {
+  const long caret = Send(SCI_GETCURRENTPOS);
+  const QPoint local(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, caret)),
+                     static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, caret)));
+  const QPoint global = viewport()->mapToGlobal(local);
+  return {global.x(), global.y()};
+}
+
+void CHtmlEdit::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+void CHtmlEdit::PostChar(int code) { QCoreApplication::postEvent(this, new PostedChar(code)); }
+
+// ---- keys
+
+void CHtmlEdit::DefaultKey() {
+  if (m_current.kind == CurrentMessage::KeyDown) {
+    if (!m_current.keyEvent || !IsEditingKey(m_current.keyEvent)) return;
+    m_deletedStyle.reset();
+    QsciScintilla::keyPressEvent(m_current.keyEvent);
+    // A deletion leaves the deleted text's style to be typed next, as
+    // replacing a selection with nothing does.
+    if (m_deletedStyle) m_insertionStyle = *m_deletedStyle;
+    else InsertionStyleFromSelection();
+    return;
+  }
+  if (m_current.kind != CurrentMessage::Char) return;
+  const int c = m_current.code;
+  if (c == 13) {
+    InsertTyped("\r\n");
+  } else if (c == 9 || (c >= 32 && c != 127)) {
+    std::string s;
+    AppendUtf8(s, c);
+    InsertTyped(s);
+  }
+  // Backspace (8) deleted at key-down; other control characters type nothing.
+}
+
+void CHtmlEdit::DeliverKeyDown(int vk, QKeyEvent* e) {
+  const CurrentMessage saved = m_current;
+  m_current = {CurrentMessage::KeyDown, vk, e};
+  ++m_handling;
+  m_handler->OnKeyDown(vk);
+  --m_handling;
+  m_current = saved;
+}
+
+void CHtmlEdit::DeliverChar(int code) {
+  const CurrentMessage saved = m_current;
+  m_current = {CurrentMessage::Char, code, nullptr};
+  ++m_handling;
+  m_handler->OnChar(code);
+  --m_handling;
+  m_current = saved;
+}
+
+bool CHtmlEdit::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    // Leave the main window's accelerators their keys.
+    auto* ke = static_cast<QKeyEvent*>(e);
+    ke->setAccepted(ClaimsKey(ke));
+    return true;
+  }
+  if (e->type() == PostedChar::Kind()) {
+    DeliverChar(static_cast<PostedChar*>(e)->code);
+    return true;
+  }
+  return QsciScintilla::event(e);
+}
+
+void CHtmlEdit::keyPressEvent(QKeyEvent* e) {
+  if (IsCommandCombination(e) && !IsEditingKey(e)) {
+    e->ignore();  // an accelerator nobody took: it types nothing
+    return;
+  }
+  e->accept();
+  DeliverKeyDown(VirtualKeyOf(e), e);
+  if (IsCommandCombination(e)) return;
+  for (int code : CharactersOf(e)) DeliverChar(code);
+}
+
+void CHtmlEdit::inputMethodEvent(QInputMethodEvent* e) {
+  // Only committed text is typed; it goes through the handlers like keys.
+  for (char32_t cp : e->commitString().toUcs4())
+    if (cp >= 32 && cp != 127) DeliverChar(static_cast<int>(cp));
+  e->accept();
+}
+
+bool CHtmlEdit::focusNextPrevChild(bool /*next*/) { return false; }  // Tab types a tab
+
+void CHtmlEdit::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) HidePopup();
+  if (e->button() == Qt::MiddleButton) {
+    e->accept();  // no paste of the X selection: it would bypass the limit and styles
+    return;
+  }
+  QsciScintilla::mousePressEvent(e);
+}
+
+void CHtmlEdit::focusOutEvent(QFocusEvent* e) {
+  // A message box or colour dialog opened by the handlers takes the focus
+  // for a moment; the popup stays as the handlers left it.
+  if (m_handling == 0) HidePopup();
+  QsciScintilla::focusOutEvent(e);
+}
 
 }  // namespace lumbrel

@@ -4,9 +4,9 @@
 // every key through the keystroke handler before doing its own handling.
 #pragma once
 
-#include <QPoint>
 #include <Qsci/qsciscintilla.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +75,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   void inputMethodEvent(QInputMethodEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
-  bool viewportEvent(QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   // Forwards to the picker set for tests, else to the colour dialog.
@@ -92,9 +93,14 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
     int code = 0;
     QKeyEvent* keyEvent = nullptr;
   };
+  // The styles of bytes a recorded deletion removed; undo puts them back,
+  // since the control's undo brings back bytes only.
+  struct DeletedStyles {
+    Position pos;
+    std::vector<char> styles;
+  };
 
-  long Send(unsigned msg, unsigned long w = 0, long l = 0) const;
-  void SetupControl();
+  long Send(unsigned msg, unsigned long w = 0, long l = 0) const { return SendScintilla(msg, w, l); }
   void BindEditingKeys();
   // The Scintilla style number for a style, allocating one when new.
   int StyleNumber(const CharStyle& style);
@@ -102,23 +108,30 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   void DefineSharedStyles();
   void StyleRange(Position start, Position length, int number);
   // Replaces [start, end) with text as one change; false when refused.
-  bool Replace(Position start, Position end, std::string_view text, bool undoable);
+  bool Replace(Position start, Position end, std::string_view text, bool undoable,
+               std::optional<CharStyle> style = std::nullopt);
   void InsertTyped(std::string_view text);
+  void DeliverKeyDown(int vk, QKeyEvent* e);
   void DeliverChar(int code);
-  void OnModified(int position, int modificationType);
-  void UpdateInsertionStyleFromSelection();
+  void OnModified(int position, int type, int length);
+  void OnStyleNeeded(int position);
+  void InsertionStyleFromSelection();
 
   std::unique_ptr<CCompletionListDlg> m_popup;
   std::unique_ptr<CompletionPopup> m_popupWindow;
   PickerSwitch m_picker;
   std::unique_ptr<KeystrokeHandler> m_handler;
   CurrentMessage m_current;
+  int m_handling = 0;  // key messages being handled, nested ones included
   CharStyle m_insertionStyle = STYLE_TEXT;
   COLORREF m_defaultColour = 0;
   bool m_selectionHidden = false;
   bool m_forcedModify = false;
   Position m_textLimit = kTextLimit;
   int m_definedStyles = 0;  // entries of the shared style table defined here
+  std::optional<CharStyle> m_deletedStyle;  // first byte of the last deletion
+  std::vector<DeletedStyles> m_deletedStyles;
+  std::vector<DeletedStyles> m_restyleAfterUndo;
 };
 
 }  // namespace lumbrel
