@@ -121,6 +121,7 @@ void KeystrokeHandler::OnCloseBracket(Position p, Position landed) {
   if (m_popupMode == PM_TAGS || m_popupMode == PM_ATTRS) {
     ReplaceToken(p, "");
     HidePopup();
+    landed = m_surface.GetSel().start;  // the ">" follows the accepted name
   }
   Type();
 

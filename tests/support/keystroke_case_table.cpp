@@ -47,6 +47,11 @@ const std::vector<KeystrokeCase>& KeystrokeCases() {
        .text = "abc[>]", .messages = {kOutsideTag}},
       {.name = "CloseBracketOverSelectionOutsideTagSelectsIt", .start = "ab[cdef]", .keys = ">",
        .text = "ab[>]", .messages = {kOutsideTag}},
+      // With a completion accepted first, the ">" lands after the name.
+      {.name = "CloseBracketAfterAcceptedTagOutsideTagSelectsIt", .start = "a>>|",
+       .setup = "<{Down}", .keys = ">", .text = "a>><A[>]", .messages = {kOutsideTag}},
+      {.name = "CloseBracketAfterAcceptedCommentOpenerClosesIt", .start = "a>>|", .setup = "<",
+       .keys = ">", .text = "a>><!-->|", .styled = "{TEXT}a>>{TAG}<!-->"},
       {.name = "CloseBracketReportsMissingDoubleQuote", .start = "<A HREF=\"x|", .keys = ">",
        .text = "<A HREF=\"x>|", .messages = {kDoubleQuoteMissing}},
       {.name = "CloseBracketReportsBothQuotesDoubleFirst", .start = "<A B=\"x C='y|",
