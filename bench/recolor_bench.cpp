@@ -1,0 +1,75 @@
+// The full recolour on the in-memory surface over each corpus file and over
+// 1, 10 and 100 MB made from the corpus, and the literal five passes on the
+// smaller files for comparison (they are quadratic in the quotes).
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "assist/recolor.h"
+#include "editor/memory_surface.h"
+#include "support/corpus_files.h"
+#include "support/recolor_reference.h"
+
+namespace lumbrel {
+namespace {
+
+// Files at most this long also get the literal passes.
+constexpr std::size_t kLiteralMaxBytes = 150'000;
+
+const std::string& BigText(std::size_t megabytes) {
+  static std::map<std::size_t, std::string> texts;
+  auto& t = texts[megabytes];
+  if (t.empty()) t = test::MakeBigHtml(megabytes * 1'000'000);
+  return t;
+}
+
+void RunRecolorAll(benchmark::State& state, const std::string& text) {
+  MemorySurface s(text);
+  s.SetSel(static_cast<Position>(text.size() / 2), static_cast<Position>(text.size() / 2));
+  for (auto _ : state) {
+    RecolorAll(s);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void RunCompute(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeRecolorStyles(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void RunLiteral(benchmark::State& state, const std::string& text) {
+  MemorySurface s(text);
+  for (auto _ : state) {
+    test::RecolorAllLiteral(s);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+const int kRegistered = [] {
+  static const std::vector<test::CorpusFile> corpus = test::LoadCorpus();
+  for (const auto& f : corpus) {
+    benchmark::RegisterBenchmark(("RecolorAll/" + f.name).c_str(),
+                                 [&f](benchmark::State& st) { RunRecolorAll(st, f.bytes); })
+        ->Unit(benchmark::kMillisecond);
+    if (f.bytes.size() <= kLiteralMaxBytes)
+      benchmark::RegisterBenchmark(("RecolorAllLiteral/" + f.name).c_str(),
+                                   [&f](benchmark::State& st) { RunLiteral(st, f.bytes); })
+          ->Unit(benchmark::kMillisecond);
+  }
+  for (std::size_t mb : {1, 10, 100}) {
+    const std::string name = std::to_string(mb) + "MB";
+    benchmark::RegisterBenchmark(("RecolorAll/" + name).c_str(),
+                                 [mb](benchmark::State& st) { RunRecolorAll(st, BigText(mb)); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ComputeRecolorStyles/" + name).c_str(),
+                                 [mb](benchmark::State& st) { RunCompute(st, BigText(mb)); })
+        ->Unit(benchmark::kMillisecond);
+  }
+  return 0;
+}();
+
+}  // namespace
+}  // namespace lumbrel
