@@ -211,14 +211,20 @@ void KeystrokeHandler::OnEquals(Position p, char byteBeforeP) {
     ReplaceToken(p, "");
     HidePopup();
   }
+  // Set once the "=" is in the text. Typed over a selection it can leave the
+  // tag it was typed in (the selection held the "<"); it must not be typed twice.
+  bool equalsTyped = false;
+  bool listShownForLookup = false;
   if (m_popupMode == PM_ATTRS) {
     ReplaceToken(p, "=");
+    equalsTyped = true;
   } else if (ScanTagContext(m_surface) == TC_TAG) {
     // The attribute name typed before the "=" picks its row; the mode waits
     // for the kind of that attribute.
     ShowAttributes();
     m_popup.SelectByPrefix(GetCurrentToken(m_surface));
     if (m_popupMode == PM_FILES) HidePopup();
+    listShownForLookup = m_popupMode == PM_NONE;
     if (GetCurrentToken(m_surface).empty() && byteBeforeP == '=') {
       Type();
       Show(kEqualsRepeated);
@@ -226,10 +232,12 @@ void KeystrokeHandler::OnEquals(Position p, char byteBeforeP) {
       return;
     }
     Type();
+    equalsTyped = true;
   }
 
   if (ScanTagContext(m_surface) != TC_TAG) {
-    Type();
+    if (!equalsTyped) Type();
+    if (listShownForLookup) ClosePopupWindow();
     return;
   }
   m_popup.SelectByPrefix(GetCurrentToken(m_surface));

@@ -121,6 +121,9 @@ const std::vector<KeystrokeCase>& KeystrokeCases() {
        .colors = {std::nullopt}, .text = "<BODY=|"},
       {.name = "EqualsWithTagListOutsideTag", .start = "a>>|", .setup = "<", .keys = "=",
        .text = "a>><!--=|"},
+      // The selected "<" made it a tag; the "=" replaces it and is typed once.
+      {.name = "EqualsOverSelectedOpenBracketIsTypedOnce", .start = "a[<]", .keys = "=",
+       .text = "a=|"},
       {.name = "EqualsOutsideTagIsOnlyTyped", .start = "a|", .keys = "=", .text = "a=|"},
 
       // quotes
