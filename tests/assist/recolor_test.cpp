@@ -149,5 +149,20 @@ TEST(RecolorAll, CorpusMatchesTheLiteralPasses) {
   }
 }
 
+// Whole files, the five passes asking the surface form of ScanTagContext
+// (checked against the literal scan in the scanner's tests).
+TEST(RecolorAll, WholeCorpusFilesMatchThePasses) {
+  for (const auto& f : test::LoadCorpus()) {
+    MemorySurface passes(f.bytes);
+    test::RecolorAllPasses(passes, [](const CEditSurface& s) { return ScanTagContext(s); });
+    MemorySurface fast(f.bytes);
+    RecolorAll(fast);
+    const std::vector<StyleId> want = StylesOf(passes);
+    const std::vector<StyleId> got = StylesOf(fast);
+    const auto diff = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
+    EXPECT_EQ(diff, static_cast<std::ptrdiff_t>(got.size())) << f.name << " differs at " << diff;
+  }
+}
+
 }  // namespace
 }  // namespace lumbrel

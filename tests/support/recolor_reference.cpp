@@ -35,18 +35,19 @@ Position P(std::size_t i) { return static_cast<Position>(i); }
 
 // The context at q as the surface form sees it: the caret made an empty
 // selection at q, then a fresh copy of the text scanned from the start.
-TagContext ContextAt(CEditSurface& s, std::size_t q) {
-  s.SetSel(P(q), P(q));
+TagContext LiteralContext(const CEditSurface& s) {
   const std::string text = s.GetText();
   return ScanTagContextLiteral(text, s.GetSel().end);
 }
 
-void QuotePass(CEditSurface& s, const std::string& t, char quote, std::size_t resume) {
+void QuotePass(CEditSurface& s, const std::string& t, char quote, std::size_t resume,
+               const ContextOfSurface& context) {
   std::size_t pos = 0;
   for (;;) {
     const std::size_t q = t.find(quote, pos);
     if (q == npos) return;
-    if (ContextAt(s, q) != TC_TAG) {
+    s.SetSel(P(q), P(q));
+    if (context(s) != TC_TAG) {
       pos = q + 1;
       continue;
     }
@@ -60,7 +61,9 @@ void QuotePass(CEditSurface& s, const std::string& t, char quote, std::size_t re
 
 }  // namespace
 
-void RecolorAllLiteral(CEditSurface& s) {
+void RecolorAllLiteral(CEditSurface& s) { RecolorAllPasses(s, LiteralContext); }
+
+void RecolorAllPasses(CEditSurface& s, const ContextOfSurface& context) {
   const std::string t = s.GetText();
   const Selection saved = s.GetSel();
   s.HideSelection(true, true);
@@ -87,8 +90,8 @@ void RecolorAllLiteral(CEditSurface& s) {
     pos = b + 1;
   }
 
-  QuotePass(s, t, '\'', 2);
-  QuotePass(s, t, '"', 1);
+  QuotePass(s, t, '\'', 2, context);
+  QuotePass(s, t, '"', 1, context);
 
   s.HideSelection(false, true);
   s.SetSel(saved.start, saved.end);

@@ -4,6 +4,7 @@
 // in the benchmarks. Quadratic in the number of quotes.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "assist/tag_scanner.h"
@@ -18,5 +19,12 @@ TagContext ScanTagContextLiteral(std::string_view t, Position c);
 // SetSelectionStyle, one selection per tag, comment and value, and one
 // from-the-start scan per quote.
 void RecolorAllLiteral(CEditSurface& s);
+
+// The same five passes, asking `context` about the surface (its selection
+// made the empty one at the quote) instead of scanning from the start: with
+// the surface form of ScanTagContext it checks the passes over texts too
+// long for the literal scan.
+using ContextOfSurface = std::function<TagContext(const CEditSurface&)>;
+void RecolorAllPasses(CEditSurface& s, const ContextOfSurface& context);
 
 }  // namespace lumbrel::test
