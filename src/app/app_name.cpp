@@ -1,0 +1,14 @@
+#include "app/app_name.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace lumbrel {
+
+QString AppName() {
+  const QString path = QCoreApplication::applicationFilePath();
+  if (path.isEmpty()) return QCoreApplication::applicationName();
+  return QFileInfo(path).completeBaseName();
+}
+
+}  // namespace lumbrel

@@ -1,0 +1,286 @@
+#include "app/doc_manager.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/app_name.h"
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/recent_file_list.h"
+#include "app/res_qt.h"
+#include "editor/ui/lumbrel_doc.h"
+#include "editor/ui/lumbrel_view.h"
+#include "res/command_table.h"
+
+namespace lumbrel {
+
+namespace {
+
+QStringList NameFilters() {
+  return {Str(DocString(DocField::FilterName)), QStringLiteral("すべてのﾌｧｲﾙ (*.*)")};
+}
+
+void MakeCurrentDirectoryOf(const QString& file) { QDir::setCurrent(QFileInfo(file).absolutePath()); }
+
+bool SameFile(const QString& a, const QString& b) {
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+CDocManager::CDocManager(CMainFrame* frame, CRecentFileList* recent, std::string dataDir, QObject* parent)
+    : QObject(parent), m_frame(frame), m_recent(recent), m_dataDir(std::move(dataDir)) {
+  if (m_recent) m_frame->SetRecentFiles(m_recent->Files());
+}
+
+CDocManager::~CDocManager() = default;
+
+CLumbrelDoc* CDocManager::CreateDocument() {
+  auto* doc = new CLumbrelDoc(this);
+  m_docs.append(doc);
+  connect(doc, &CLumbrelDoc::titleChanged, this, [this, doc] { UpdateCaptions(doc); });
+  connect(doc, &CLumbrelDoc::lastViewRemoved, this, [this, doc] {
+    m_docs.removeOne(doc);
+    doc->deleteLater();
+  });
+  return doc;
+}
+
+CChildFrame* CDocManager::CreateFrame(CLumbrelDoc* doc) {
+  auto* view = new CLumbrelView(doc, nullptr, m_dataDir);
+  auto* child = new CChildFrame(view);
+  child->SetCanClose([this](CChildFrame* frame) {
+    CLumbrelDoc* d = frame->GetView()->GetDocument();
+    // Only the document's last window asks.
+    return !d || FramesOf(d).size() > 1 || SaveModified(d);
+  });
+  connect(child, &QObject::destroyed, this, [this, doc = QPointer<CLumbrelDoc>(doc)] {
+    if (doc) UpdateCaptions(doc);
+  });
+  m_frame->AddChild(child);
+  return child;
+}
+
+QList<CChildFrame*> CDocManager::FramesOf(CLumbrelDoc* doc) const {
+  QList<CChildFrame*> frames;
+  for (QMdiSubWindow* w : m_frame->MdiArea()->subWindowList()) {
+    auto* child = qobject_cast<CChildFrame*>(w);
+    if (child && child->GetView() && child->GetView()->GetDocument() == doc) frames.append(child);
+  }
+  return frames;
+}
+
+void CDocManager::UpdateCaptions(CLumbrelDoc* doc) {
+  const QList<CChildFrame*> frames = FramesOf(doc);
+  for (CChildFrame* f : frames) {
+    QString caption = doc->GetTitle();
+    // Several windows on one document are numbered.
+    if (frames.size() > 1) {
+      const auto& views = doc->GetViews();
+      const auto it = std::find(views.begin(), views.end(), f->GetView());
+      caption += QStringLiteral(":%1").arg(it - views.begin() + 1);
+    }
+    f->setWindowTitle(caption);
+  }
+  m_frame->UpdateFrameTitle();
+}
+
+CLumbrelDoc* CDocManager::OnFileNew() {
+  CLumbrelDoc* doc = CreateDocument();
+  CChildFrame* child = CreateFrame(doc);
+  doc->SetTitle(Str(DocString(DocField::DocName)) + QString::number(++m_untitledCount));
+  doc->SetModifiedFlag(false);
+  child->GetView()->OnInitialUpdate();
+  UpdateCaptions(doc);
+  child->show();
+  child->GetView()->setFocus();
+  m_frame->UpdateCommandUI();
+  return doc;
+}
+
+CLumbrelDoc* CDocManager::OpenDocumentFile(const QString& path) {
+  for (CLumbrelDoc* doc : m_docs) {
+    if (!doc->GetPathName().isEmpty() && SameFile(doc->GetPathName(), path)) {
+      if (auto frames = FramesOf(doc); !frames.isEmpty()) m_frame->MdiArea()->setActiveSubWindow(frames.front());
+      return doc;
+    }
+  }
+  CLumbrelDoc* doc = CreateDocument();
+  CChildFrame* child = CreateFrame(doc);
+  const CLumbrelDoc::FileResult result = doc->Load(QFileInfo(path).absoluteFilePath());
+  if (!result) {
+    // Abandon the half-made window without the save question.
+    child->SetCanClose(nullptr);
+    child->close();
+    ShowError(result.message);
+    m_frame->UpdateCommandUI();
+    return nullptr;
+  }
+  child->GetView()->OnInitialUpdate();
+  UpdateCaptions(doc);
+  child->show();
+  child->GetView()->setFocus();
+  AddToRecent(doc->GetPathName());
+  m_frame->UpdateCommandUI();
+  return doc;
+}
+
+void CDocManager::OnFileOpen() {
+  const QString path = PromptOpenFileName();
+  if (!path.isEmpty()) OpenDocumentFile(path);
+}
+
+void CDocManager::OpenRecentFile(int index) {
+  if (!m_recent || index < 0 || index >= m_recent->Files().size()) return;
+  const QString path = m_recent->Files()[index];
+  if (!OpenDocumentFile(path)) {
+    // A recent file that cannot be opened leaves the list.
+    m_recent->Remove(index);
+    m_frame->SetRecentFiles(m_recent->Files());
+  }
+}
+
+QString CDocManager::PromptOpenFileName() {
+  QFileDialog dialog(m_frame, QStringLiteral("開く"), QDir::currentPath());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(NameFilters());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString path = dialog.selectedFiles().front();
+  MakeCurrentDirectoryOf(path);
+  return path;
+}
+
+QString CDocManager::PromptSaveFileName(const QString& proposed) {
+  QFileDialog dialog(m_frame, QStringLiteral("名前を付けて保存"), QDir::currentPath());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters(NameFilters());
+  dialog.setDefaultSuffix(Str(DocString(DocField::FilterExt)).mid(1));
+  dialog.selectFile(proposed);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString path = dialog.selectedFiles().front();
+  MakeCurrentDirectoryOf(path);
+  return path;
+}
+
+bool CDocManager::DoSaveAs(CLumbrelDoc* doc) {
+  QString proposed = doc->GetPathName();
+  if (proposed.isEmpty()) {
+    proposed = doc->GetTitle();
+    if (!proposed.contains(QLatin1Char('.'))) proposed += Str(DocString(DocField::FilterExt));
+  }
+  const QString path = PromptSaveFileName(proposed);
+  if (path.isEmpty()) return false;
+  const CLumbrelDoc::FileResult result = doc->Save(path);
+  if (!result) {
+    ShowError(result.message);
+    return false;
+  }
+  AddToRecent(doc->GetPathName());
+  UpdateCaptions(doc);
+  return true;
+}
+
+bool CDocManager::DoFileSave(CLumbrelDoc* doc) {
+  if (doc->GetPathName().isEmpty()) return DoSaveAs(doc);
+  const CLumbrelDoc::FileResult result = doc->Save(doc->GetPathName());
+  if (!result) {
+    ShowError(result.message);
+    return false;
+  }
+  return true;
+}
+
+bool CDocManager::SaveModified(CLumbrelDoc* doc) {
+  if (!doc->IsModified()) return true;
+  const QString name = doc->GetPathName().isEmpty() ? doc->GetTitle()
+                                                    : QDir::toNativeSeparators(doc->GetPathName());
+  QMessageBox box(QMessageBox::Warning, AppName(), QStringLiteral("%1 への変更を保存しますか?").arg(name),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_frame);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return DoFileSave(doc);
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CDocManager::SaveAllModified() {
+  for (CLumbrelDoc* doc : QList<CLumbrelDoc*>(m_docs))
+    if (!SaveModified(doc)) return false;
+  return true;
+}
+
+void CDocManager::OnFileClose(CLumbrelDoc* doc) {
+  if (!SaveModified(doc)) return;
+  for (CChildFrame* f : FramesOf(doc)) {
+    f->SetCanClose(nullptr);
+    f->close();
+  }
+  m_frame->UpdateCommandUI();
+}
+
+void CDocManager::CloseAllDocuments() {
+  for (QMdiSubWindow* w : m_frame->MdiArea()->subWindowList()) {
+    if (auto* child = qobject_cast<CChildFrame*>(w)) child->SetCanClose(nullptr);
+    w->close();
+  }
+}
+
+void CDocManager::OnWindowNew(CLumbrelDoc* doc) {
+  CChildFrame* child = CreateFrame(doc);
+  child->GetView()->OnInitialUpdate();
+  UpdateCaptions(doc);
+  child->show();
+  child->GetView()->setFocus();
+  m_frame->UpdateCommandUI();
+}
+
+bool CDocManager::OnDocumentCommand(int id) {
+  CLumbrelView* view = m_frame->ActiveView();
+  CLumbrelDoc* doc = view ? view->GetDocument() : nullptr;
+  if (!doc) return false;
+  switch (id) {
+    case ID_FILE_CLOSE:
+      OnFileClose(doc);
+      return true;
+    case ID_FILE_SAVE:
+      DoFileSave(doc);
+      return true;
+    case ID_FILE_SAVE_AS:
+      DoSaveAs(doc);
+      return true;
+    case ID_WINDOW_NEW:
+      OnWindowNew(doc);
+      return true;
+  }
+  return false;
+}
+
+void CDocManager::AddToRecent(const QString& path) {
+  if (!m_recent) return;
+  m_recent->Add(path);
+  m_frame->SetRecentFiles(m_recent->Files());
+}
+
+void CDocManager::ShowError(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::Ok, m_frame);
+  box.exec();
+}
+
+}  // namespace lumbrel

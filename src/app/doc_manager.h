@@ -1,0 +1,72 @@
+// CDocManager: the documents' life. New, open, save, save as, close and the
+// save question, the untitled numbering ("無題1", "無題2", ...), the window
+// captions, the recent files and the file dialogs with the document
+// string's filter.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <string>
+
+namespace lumbrel {
+
+class CChildFrame;
+class CLumbrelDoc;
+class CMainFrame;
+class CRecentFileList;
+
+class CDocManager : public QObject {
+  Q_OBJECT
+
+ public:
+  CDocManager(CMainFrame* frame, CRecentFileList* recent, std::string dataDir, QObject* parent = nullptr);
+  ~CDocManager() override;
+
+  // A new empty document in its own window.
+  CLumbrelDoc* OnFileNew();
+  // The open-file dialog, then the file.
+  void OnFileOpen();
+  // Opens the file (or activates its window when it is open already).
+  // nullptr when it cannot be opened: the user was told and no window is left.
+  CLumbrelDoc* OpenDocumentFile(const QString& path);
+  void OpenRecentFile(int index);
+
+  // Saves under the current name, or asks for one first. False when the
+  // user cancelled or the save failed (the document stays modified).
+  bool DoFileSave(CLumbrelDoc* doc);
+  bool DoSaveAs(CLumbrelDoc* doc);
+  // The save question for a modified document: true to go on closing.
+  bool SaveModified(CLumbrelDoc* doc);
+  // Every document asked in turn; false as soon as one is cancelled.
+  bool SaveAllModified();
+  void OnFileClose(CLumbrelDoc* doc);
+  void OnWindowNew(CLumbrelDoc* doc);
+  void CloseAllDocuments();
+
+  // The document's commands for the active document; false if not one.
+  bool OnDocumentCommand(int id);
+
+  QList<CLumbrelDoc*> Documents() const { return m_docs; }
+  QList<CChildFrame*> FramesOf(CLumbrelDoc* doc) const;
+
+  // The file dialogs; empty when cancelled. The folder of the chosen file
+  // becomes the current directory.
+  QString PromptOpenFileName();
+  QString PromptSaveFileName(const QString& proposed);
+
+ private:
+  CLumbrelDoc* CreateDocument();
+  CChildFrame* CreateFrame(CLumbrelDoc* doc);
+  void UpdateCaptions(CLumbrelDoc* doc);
+  void AddToRecent(const QString& path);
+  void ShowError(const QString& text);
+
+  CMainFrame* m_frame;
+  CRecentFileList* m_recent;
+  std::string m_dataDir;
+  QList<CLumbrelDoc*> m_docs;
+  int m_untitledCount = 0;
+};
+
+}  // namespace lumbrel

@@ -1,0 +1,150 @@
+#include "app/lumbrel_app.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <cstdio>
+
+#include "app/about_dlg.h"
+#include "app/app_name.h"
+#include "app/doc_manager.h"
+#include "app/main_frame.h"
+#include "app/recent_file_list.h"
+#include "app/shell_file_types.h"
+#include "app/single_instance.h"
+#include "assist/word_lists.h"
+#include "res/command_table.h"
+
+namespace lumbrel {
+
+namespace {
+
+const char* const kRegistryKey = "Local AppWizard-Generated Applications";
+
+void Print(FILE* to, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), to);
+  std::fflush(to);
+}
+
+}  // namespace
+
+CLumbrelApp::CLumbrelApp(AppOptions options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)) {
+  if (m_options.dataDir.empty()) m_options.dataDir = ProgramDirectory();
+}
+
+CLumbrelApp::~CLumbrelApp() {
+  if (m_recent) m_recent->WriteList();
+  // The windows go before the documents they show.
+  m_frame.reset();
+  m_docs.reset();
+}
+
+bool CLumbrelApp::InitInstance(const QStringList& arguments) {
+  // The command line is read first so that --help, --version and a file
+  // for an already running copy end the program before any window shows.
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("HTML ﾌｧｲﾙを編集します。"));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("開く HTML ﾌｧｲﾙ"),
+                               QStringLiteral("[file]"));
+  if (!parser.parse(arguments)) {
+    Print(stderr, parser.errorText() + QLatin1Char('\n'));
+    m_exitCode = 1;
+    return false;
+  }
+  if (parser.isSet(help)) {
+    Print(stdout, parser.helpText());
+    return false;
+  }
+  if (parser.isSet(version)) {
+    Print(stdout, AppName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n'));
+    return false;
+  }
+  const QStringList files = parser.positionalArguments();
+  const QString file = files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
+  if (m_options.singleInstance && !file.isEmpty() && CSingleInstance::HandToRunningCopy(file)) return false;
+
+  // Dialog controls need nothing set up here (no embedded controls, and the
+  // style gives the three-dimensional look).
+
+  // The settings store: the organisation key, then the application's name.
+  if (m_options.settingsFile.isEmpty())
+    m_settings = std::make_unique<QSettings>(QString::fromUtf8(kRegistryKey), AppName());
+  else
+    m_settings = std::make_unique<QSettings>(m_options.settingsFile, QSettings::IniFormat);
+
+  m_recent = std::make_unique<CRecentFileList>(m_settings.get(), kRecentFileCount);
+  m_recent->ReadList();
+
+  m_frame = std::make_unique<CMainFrame>();
+  if (!m_frame->OnCreate()) return false;
+  // The one kind of document: an HTML file in a child window with one view.
+  m_docs = std::make_unique<CDocManager>(m_frame.get(), m_recent.get(), m_options.dataDir);
+  m_frame->SetCommandHandlers([this](int id) { return m_docs->OnDocumentCommand(id); },
+                              [this](int id) { return OnAppCommand(id); });
+  m_frame->SetCanClose([this] { return m_docs->SaveAllModified(); });
+
+  connect(m_frame.get(), &CMainFrame::filesDropped, this, [this](const QStringList& paths) {
+    m_frame->activateWindow();
+    for (const QString& p : paths) m_docs->OpenDocumentFile(p);
+  });
+
+  if (m_options.singleInstance) {
+    m_instance = std::make_unique<CSingleInstance>();
+    if (m_instance->Listen())
+      connect(m_instance.get(), &CSingleInstance::openRequested, this, &CLumbrelApp::OpenFromShell);
+  }
+
+  if (m_options.registerShell) RegisterShellFileTypes(QCoreApplication::applicationFilePath());
+
+  if (file.isEmpty()) {
+    m_docs->OnFileNew();
+  } else if (!m_docs->OpenDocumentFile(file)) {
+    m_exitCode = 1;
+    return false;
+  }
+
+  m_frame->show();
+  m_frame->UpdateCommandUI();
+  return true;
+}
+
+void CLumbrelApp::OpenFromShell(const QString& path) {
+  m_docs->OpenDocumentFile(path);
+  m_frame->raise();
+  m_frame->activateWindow();
+}
+
+bool CLumbrelApp::OnAppCommand(int id) {
+  if (IsRecentFileCommand(id)) {
+    m_docs->OpenRecentFile(id - ID_FILE_MRU_FILE1);
+    return true;
+  }
+  switch (id) {
+    case ID_FILE_NEW:
+      m_docs->OnFileNew();
+      return true;
+    case ID_FILE_OPEN:
+      m_docs->OnFileOpen();
+      return true;
+    case ID_APP_ABOUT:
+      OnAppAbout();
+      return true;
+    case ID_APP_EXIT:
+      OnAppExit();
+      return true;
+  }
+  return false;
+}
+
+void CLumbrelApp::OnAppAbout() {
+  CAboutDlg dlg(m_frame.get());
+  dlg.exec();
+}
+
+void CLumbrelApp::OnAppExit() { m_frame->close(); }
+
+}  // namespace lumbrel

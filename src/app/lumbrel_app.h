@@ -1,0 +1,64 @@
+// CLumbrelApp: the application object. InitInstance runs the start-up in
+// its fixed order (settings store, recent files, main frame, drops, the
+// running-copy socket, shell registration, the command line, show); the
+// object then answers the application's commands: New, Open, the recent
+// files, About and Exit. It lives beside the QApplication, which main()
+// (or a test) makes first.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+class QSettings;
+
+namespace lumbrel {
+
+class CDocManager;
+class CMainFrame;
+class CRecentFileList;
+class CSingleInstance;
+
+struct AppOptions {
+  // The settings store; empty: the user's own, under the organisation
+  // "Local AppWizard-Generated Applications" and the application's name.
+  QString settingsFile;
+  bool singleInstance = true;
+  bool registerShell = true;
+  std::string dataDir;  // the word lists; empty: beside the program
+};
+
+class CLumbrelApp : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit CLumbrelApp(AppOptions options = {}, QObject* parent = nullptr);
+  ~CLumbrelApp() override;
+
+  // The start-up; false ends the program with ExitCode().
+  bool InitInstance(const QStringList& arguments);
+  int ExitCode() const { return m_exitCode; }
+
+  bool OnAppCommand(int id);
+  void OnAppAbout();
+  void OnAppExit();
+
+  CMainFrame* MainFrame() const { return m_frame.get(); }
+  CDocManager* DocManager() const { return m_docs.get(); }
+  CRecentFileList* RecentFiles() const { return m_recent.get(); }
+
+ private:
+  void OpenFromShell(const QString& path);
+
+  AppOptions m_options;
+  int m_exitCode = 0;
+  std::unique_ptr<QSettings> m_settings;
+  std::unique_ptr<CRecentFileList> m_recent;
+  std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<CDocManager> m_docs;
+  std::unique_ptr<CSingleInstance> m_instance;
+};
+
+}  // namespace lumbrel

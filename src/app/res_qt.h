@@ -1,0 +1,34 @@
+// The command table's data in Qt's terms: strings, icons, toolbar pixmaps
+// and the key sequences of the accelerator table.
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+#include "res/pictures.h"
+
+class QKeyEvent;
+
+namespace lumbrel {
+
+inline QString Str(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// String `id` of the string table; empty without one.
+QString LoadQString(int id);
+
+// A picture in its palette; the background is transparent.
+QImage PictureImage(const Picture& picture);
+// Icon 128 or 129 with both its sizes.
+QIcon LoadIcon(int resource);
+
+// Every key sequence accelerator table 128 gives the command (Enter as both
+// the main and the keypad key).
+QList<QKeySequence> AcceleratorKeys(int command);
+// The command a key press is an accelerator for, or nullopt.
+std::optional<int> AcceleratorForKeyEvent(const QKeyEvent& event);
+
+}  // namespace lumbrel

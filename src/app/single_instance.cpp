@@ -1,0 +1,102 @@
+#include "app/single_instance.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+#include <memory>
+#include <unistd.h>
+
+#include "app/app_name.h"
+
+namespace lumbrel {
+
+namespace {
+
+constexpr char kOpenPrefix[] = "OPEN\n";
+constexpr int kConnectMs = 1000;
+// A client that has not finished by then is dropped.
+constexpr int kReadMs = 3000;
+
+}  // namespace
+
+CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
+
+CSingleInstance::~CSingleInstance() = default;
+
+QString CSingleInstance::ServerName() {
+  QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+  if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
+  for (QChar& c : display)
+    if (!c.isLetterOrNumber()) c = QLatin1Char('_');
+  const QString name = QStringLiteral("%1-%2-%3").arg(AppName()).arg(getuid()).arg(display);
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
+}
+
+QByteArray CSingleInstance::OpenMessage(const QString& absolutePath) {
+  return QByteArray(kOpenPrefix) + absolutePath.toUtf8();
+}
+
+std::optional<QString> CSingleInstance::ParseOpenMessage(const QByteArray& message) {
+  if (message.size() > kMaxMessage || !message.startsWith(kOpenPrefix)) return std::nullopt;
+  const QByteArray bytes = message.mid(static_cast<qsizetype>(sizeof(kOpenPrefix) - 1));
+  if (bytes.isEmpty() || bytes.contains('\0') || bytes.contains('\n')) return std::nullopt;
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString path = decoder(bytes);
+  if (decoder.hasError() || !QDir::isAbsolutePath(path)) return std::nullopt;
+  return path;
+}
+
+bool CSingleInstance::HandToRunningCopy(const QString& absolutePath, const QString& serverName) {
+  QLocalSocket socket;
+  socket.connectToServer(serverName);
+  if (!socket.waitForConnected(kConnectMs)) return false;
+  socket.write(OpenMessage(absolutePath));
+  if (!socket.waitForBytesWritten(kConnectMs)) return false;
+  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kConnectMs);
+  return true;
+}
+
+bool CSingleInstance::Listen(const QString& serverName) {
+  m_server = new QLocalServer(this);
+  m_server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!m_server->listen(serverName)) {
+    // Nobody answered on it (HandToRunningCopy failed), so it is stale.
+    QLocalServer::removeServer(serverName);
+    if (!m_server->listen(serverName)) return false;
+  }
+  connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
+  return true;
+}
+
+void CSingleInstance::OnNewConnection() {
+  struct Incoming {
+    QByteArray data;
+    bool dropped = false;
+  };
+  while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    auto in = std::make_shared<Incoming>();
+    auto drop = [socket, in] {
+      in->dropped = true;
+      socket->abort();
+    };
+    connect(socket, &QLocalSocket::readyRead, socket, [socket, in, drop] {
+      in->data += socket->readAll();
+      if (in->data.size() > kMaxMessage) drop();
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, in] {
+      if (!in->dropped) {
+        in->data += socket->readAll();
+        if (auto path = ParseOpenMessage(in->data)) emit openRequested(*path);
+      }
+      socket->deleteLater();
+    });
+    QTimer::singleShot(kReadMs, socket, drop);
+  }
+}
+
+}  // namespace lumbrel
