@@ -1,0 +1,259 @@
+#include "editor/ui/lumbrel_doc.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "editor/ui/lumbrel_view.h"
+
+namespace lumbrel {
+namespace {
+
+using namespace std::string_literals;
+
+class DocFiles : public testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  static void Write(const QString& path, const std::string& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+  }
+  static std::string Read(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+  }
+  CEditSurface& Text() { return view->GetSurface(); }
+  void Type(const char* keys) { QTest::keyClicks(&view->GetEdit(), keys); }
+
+  QTemporaryDir dir;
+  CLumbrelDoc doc;
+  std::unique_ptr<CLumbrelView> view = std::make_unique<CLumbrelView>(&doc, nullptr, LUMBREL_DATA_DIR "/");
+};
+
+struct FileCase {
+  const char* name;
+  std::string file;
+  std::string text;   // after opening
+  std::string saved;  // the file after saving that text
+};
+
+const std::string kMegabyteLine(1 << 20, 'x');
+
+const FileCase kFileCases[] = {
+    {"NoFinalLineEnd", "a\r\nb", "a\r\nb\r\n", "a\r\nb\r\n"},
+    {"BareLf", "a\nb\n", "a\r\nb\r\n", "a\r\nb\r\n"},
+    {"AllCrLf", "<HTML>\r\n<BODY>\r\n\r\n</BODY>\r\n", "<HTML>\r\n<BODY>\r\n\r\n</BODY>\r\n",
+     "<HTML>\r\n<BODY>\r\n\r\n</BODY>\r\n"},
+    {"Empty", "", "", ""},
+    {"OnlyCrLf", "\r\n", "\r\n", "\r\n"},
+    {"Japanese", "日本語の<P>テスト\r\nｶﾅ\r\n", "日本語の<P>テスト\r\nｶﾅ\r\n", "日本語の<P>テスト\r\nｶﾅ\r\n"},
+    {"NulAndInvalidUtf8", "a\0b\r\n\xff\xfe\xc3(\x80\r\n"s, "a\0b\r\n\xff\xfe\xc3(\x80\r\n"s,
+     "a\0b\r\n\xff\xfe\xc3(\x80\r\n"s},
+    {"MegabyteLine", kMegabyteLine + "\r\nz", kMegabyteLine + "\r\nz\r\n", kMegabyteLine + "\r\nz\r\n"},
+};
+
+class DocFileRoundTrip : public DocFiles, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(DocFileRoundTrip, OpenThenSaveOverIt) {
+  const FileCase& c = GetParam();
+  const QString path = Path("page.html");
+  Write(path, c.file);
+
+  ASSERT_TRUE(doc.Load(path)) << doc.Load(path).message.toStdString();
+  EXPECT_EQ(Text().GetText(), c.text);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.GetPathName(), path);
+  EXPECT_EQ(doc.GetTitle(), "page.html");
+
+  ASSERT_TRUE(doc.Save(path));
+  EXPECT_EQ(Read(path), c.saved);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocFileRoundTrip, testing::ValuesIn(kFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DocFiles, ModifiedFlagFollowsLoadTypingAndSave) {
+  const QString path = Path("a.html");
+  Write(path, "<P>\r\n");
+  QSignalSpy changes(&doc, &CLumbrelDoc::modifiedChanged);
+
+  ASSERT_TRUE(doc.Load(path));
+  EXPECT_FALSE(doc.IsModified());
+  Type("x");
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_FALSE(changes.isEmpty());
+  EXPECT_TRUE(changes.takeLast().at(0).toBool());
+
+  ASSERT_TRUE(doc.Save(Path("b.html")));
+  EXPECT_FALSE(doc.IsModified());
+  ASSERT_FALSE(changes.isEmpty());
+  EXPECT_FALSE(changes.takeLast().at(0).toBool());
+  EXPECT_EQ(doc.GetPathName(), Path("b.html"));
+  EXPECT_EQ(Read(Path("b.html")), "x<P>\r\n");
+}
+
+// Caps the size of any file this process writes, so a save fails part-way
+// even for root.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cap = m_old;
+    cap.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cap);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+
+ private:
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(DocFiles, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
+  enum Fault { FolderGone, TargetIsFolder, WriteFailsPartWay, ReadOnlyFile };
+  struct Case {
+    const char* name;
+    Fault fault;
+  };
+  const Case cases[] = {
+      {"folder gone", FolderGone},
+      {"target is a folder", TargetIsFolder},
+      {"write fails part-way", WriteFailsPartWay},
+      {"read-only file", ReadOnlyFile},
+  };
+  const std::string old = "old contents\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.fault == ReadOnlyFile && geteuid() == 0) continue;  // root writes read-only files
+    const QString saved = Path("saved.html");
+    Write(saved, "saved\r\n");
+    ASSERT_TRUE(doc.Load(saved));
+    Text().SetText(kMegabyteLine);  // large enough to pass any write buffer
+    Text().SetModify(true);
+
+    QString target = Path("old.html");
+    Write(target, old);
+    std::unique_ptr<FileSizeCap> cap;
+    switch (c.fault) {
+      case FolderGone:
+        target = Path("gone/old.html");
+        break;
+      case TargetIsFolder:
+        target = Path("folder");
+        ASSERT_TRUE(QDir(dir.path()).mkpath("folder"));
+        break;
+      case WriteFailsPartWay:
+        cap = std::make_unique<FileSizeCap>(4096);
+        break;
+      case ReadOnlyFile:
+        QFile::setPermissions(target, QFile::ReadOwner);
+        break;
+    }
+    const CLumbrelDoc::FileResult result = doc.Save(target);
+    cap.reset();
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), saved);
+    EXPECT_EQ(Read(Path("old.html")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "no temporary file left behind";
+    if (c.fault == TargetIsFolder) {
+      EXPECT_TRUE(QFileInfo(target).isDir());
+    }
+    QFile::setPermissions(Path("old.html"), QFile::ReadOwner | QFile::WriteOwner);
+  }
+}
+
+TEST_F(DocFiles, FailedOpenChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<QString()> prepare;
+    const char* messagePart;
+  };
+  const Case cases[] = {
+      {"missing file", [&] { return Path("missing.html"); }, "開けません"},
+      {"a folder", [&] {
+         QDir(dir.path()).mkpath("sub");
+         return Path("sub");
+       },
+       "開けません"},
+      {"over the text limit",
+       [&] {
+         // A sparse file: its size is past the limit without the bytes.
+         QFile f(Path("huge.html"));
+         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+         EXPECT_TRUE(f.resize(qint64(kTextLimit) + 1));
+         return Path("huge.html");
+       },
+       "大きすぎる"},
+      {"over the limit once LF gains CR",
+       [&] {
+         Text().SetTextLimit(10);
+         Write(Path("lf.html"), "12\n34\n56\n7\n");  // 10 bytes on disk, 14 in the text
+         return Path("lf.html");
+       },
+       "大きすぎる"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text().SetTextLimit(kTextLimit);
+    Text().SetText("kept");
+    Text().SetModify(false);
+    doc.SetPathName(Path("before.html"));
+    const QString path = c.prepare();
+
+    const CLumbrelDoc::FileResult result = doc.Load(path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.messagePart))) << result.message.toStdString();
+    EXPECT_EQ(Text().GetText(), "kept");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), Path("before.html"));
+  }
+}
+
+TEST_F(DocFiles, FurtherViewSharesTheTextAndTheFirstViewKeepsTheFlag) {
+  const QString path = Path("a.html");
+  Write(path, "<B>\r\n");
+  ASSERT_TRUE(doc.Load(path));
+  auto second = std::make_unique<CLumbrelView>(&doc, nullptr, LUMBREL_DATA_DIR "/");
+  ASSERT_EQ(doc.GetViews().size(), 2u);
+  EXPECT_EQ(doc.GetFirstView(), view.get());
+  EXPECT_EQ(second->GetSurface().GetText(), "<B>\r\n");
+
+  QTest::keyClicks(&second->GetEdit(), "y");
+  EXPECT_EQ(Text().GetText(), "y<B>\r\n");
+  EXPECT_TRUE(doc.IsModified());
+  ASSERT_TRUE(doc.Save(path));
+  EXPECT_EQ(Read(path), "y<B>\r\n");
+  EXPECT_FALSE(second->GetSurface().GetModify());
+
+  // Closing the first window leaves the text with the one still open.
+  QSignalSpy gone(&doc, &CLumbrelDoc::lastViewRemoved);
+  view.reset();
+  EXPECT_EQ(doc.GetFirstView(), second.get());
+  EXPECT_EQ(second->GetSurface().GetText(), "y<B>\r\n");
+  EXPECT_TRUE(gone.isEmpty());
+  second.reset();
+  EXPECT_EQ(gone.size(), 1);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+}  // namespace
+}  // namespace lumbrel
