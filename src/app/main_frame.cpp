@@ -234,7 +234,8 @@ bool CMainFrame::CreateToolBar() {
     if (p.width == 0) return false;
     action->setIcon(QIcon(QPixmap::fromImage(PictureImage(p))));
     m_toolBar->addAction(action);
-    if (action->toolTip().isEmpty()) {
+    // Qt would fall back to the menu text; the button has no tooltip.
+    if (auto prompt = CommandPrompt(id); !prompt || !prompt->tooltip) {
       if (QWidget* button = m_toolBar->widgetForAction(action)) button->installEventFilter(noTip);
     }
   }

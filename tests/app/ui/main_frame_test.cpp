@@ -1,0 +1,211 @@
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolTip>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/doc_manager.h"
+#include "app/help_window.h"
+#include "app_fixture.h"
+#include "editor/ui/html_edit.h"
+#include "editor/ui/lumbrel_doc.h"
+#include "res/command_table.h"
+
+namespace lumbrel::test {
+namespace {
+
+QStringList BarTexts(CMainFrame* frame) {
+  QStringList texts;
+  for (QAction* a : frame->menuBar()->actions()) texts.append(a->text());
+  return texts;
+}
+
+using MainFrameTest = AppTest;
+
+TEST_F(MainFrameTest, MenuBarFollowsTheDocumentWindows) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(Frame()->MenuResource(), IDR_LUMBRELTYPE);
+  EXPECT_EQ(BarTexts(Frame()), (QStringList{"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "タグ(&T)", "ｳｨﾝﾄﾞｳ(&W)",
+                                            "ヘルプ(&H)"}));
+  m_app->DocManager()->CloseAllDocuments();
+  Settle();
+  Frame()->UpdateCommandUI();
+  EXPECT_EQ(Frame()->MenuResource(), IDR_MAINFRAME);
+  EXPECT_EQ(BarTexts(Frame()), (QStringList{"ﾌｧｲﾙ(&F)", "表示(&V)", "ヘルプ(&H)"}));
+  // Menu texts keep their key hints after the tab, as written.
+  EXPECT_EQ(Frame()->CommandAction(ID_FILE_NEW)->text(), "新規作成(&N)\tCtrl+N");
+}
+
+TEST_F(MainFrameTest, EnablingWithoutAndWithADocument) {
+  ASSERT_TRUE(Start());
+  m_app->DocManager()->CloseAllDocuments();
+  Settle();
+  Frame()->UpdateCommandUI();
+  struct Case {
+    int id;
+    bool enabled;
+  };
+  const Case none[] = {{ID_FILE_NEW, true},     {ID_FILE_OPEN, true},    {ID_APP_ABOUT, true},
+                       {ID_FILE_SAVE, false},   {ID_EDIT_CUT, false},    {ID_EDIT_COPY, false},
+                       {ID_EDIT_PASTE, false},  {ID_INSERT_BR, false},   {ID_INSERT_P, false},
+                       {ID_INSERT_BODY, false}, {ID_INSERT_LINK, false}, {ID_INSERT_TABLE, false}};
+  for (const Case& c : none) EXPECT_EQ(Frame()->CommandAction(c.id)->isEnabled(), c.enabled) << c.id;
+
+  m_app->DocManager()->OnFileNew();
+  View()->GetEdit().SetText("abc def");
+  View()->GetEdit().SetSel(2, 2);
+  Frame()->UpdateCommandUI();
+  const Case empty[] = {{ID_FILE_SAVE, true},   {ID_EDIT_CUT, false},    {ID_EDIT_COPY, false},
+                        {ID_INSERT_BR, true},   {ID_INSERT_P, true},     {ID_INSERT_BODY, true},
+                        {ID_INSERT_LINK, true}, {ID_INSERT_TABLE, true}, {ID_SELECT_ALL, true}};
+  for (const Case& c : empty) EXPECT_EQ(Frame()->CommandAction(c.id)->isEnabled(), c.enabled) << c.id;
+
+  View()->GetEdit().SetSel(0, 3);
+  Frame()->UpdateCommandUI();
+  EXPECT_TRUE(Frame()->CommandAction(ID_EDIT_CUT)->isEnabled());
+  EXPECT_TRUE(Frame()->CommandAction(ID_EDIT_COPY)->isEnabled());
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsPromptsAndTooltips) {
+  ASSERT_TRUE(Start());
+  QList<int> expected;
+  for (int id : ToolbarButtons()) expected.append(id);
+  ASSERT_EQ(Frame()->ToolBar()->actions().size(), expected.size());
+  for (int i = 0; i < expected.size(); ++i) {
+    QAction* a = Frame()->ToolBar()->actions()[i];
+    if (expected[i] == ID_SEPARATOR) {
+      EXPECT_TRUE(a->isSeparator()) << i;
+    } else {
+      EXPECT_EQ(a, Frame()->CommandAction(expected[i])) << i;
+      EXPECT_FALSE(a->icon().isNull()) << i;
+    }
+  }
+  QAction* br = Frame()->CommandAction(ID_INSERT_BR);
+  EXPECT_EQ(br->statusTip(), "<BR>タグの挿入");
+  QAction* fileNew = Frame()->CommandAction(ID_FILE_NEW);
+  EXPECT_EQ(fileNew->statusTip(), "新規にﾌｧｲﾙを作成");
+  EXPECT_EQ(fileNew->toolTip(), "新規ﾌｧｲﾙ");
+
+  // Resting on the BR button: its prompt in the status bar, no tooltip.
+  QWidget* button = Frame()->ToolBar()->widgetForAction(br);
+  ASSERT_NE(button, nullptr);
+  QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(button, &tip);
+  EXPECT_FALSE(QToolTip::isVisible());
+  QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), button->mapToGlobal(QPointF(4, 4)));
+  QApplication::sendEvent(button, &enter);
+  EXPECT_EQ(Frame()->statusBar()->currentMessage(), "<BR>タグの挿入");
+}
+
+TEST_F(MainFrameTest, ToolbarSwitchHidesTheBarAndClearsItsCheck) {
+  ASSERT_TRUE(Start());
+  QAction* toggle = Frame()->CommandAction(ID_VIEW_TOOLBAR);
+  EXPECT_TRUE(toggle->isChecked());
+  toggle->trigger();
+  EXPECT_TRUE(Frame()->ToolBar()->isHidden());
+  EXPECT_FALSE(toggle->isChecked());
+  toggle->trigger();
+  EXPECT_FALSE(Frame()->ToolBar()->isHidden());
+  EXPECT_TRUE(toggle->isChecked());
+  Frame()->CommandAction(ID_VIEW_STATUS_BAR)->trigger();
+  EXPECT_TRUE(Frame()->statusBar()->isHidden());
+}
+
+class AcceleratorTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    m_file = WriteFile("a.html", "<P>\r\n");
+    ASSERT_TRUE(Start({m_file}));
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    Edit().setFocus();
+    Edit().SetSel(-1, -1);
+  }
+  CHtmlEdit& Edit() { return View()->GetEdit(); }
+  QString m_file;
+};
+
+TEST_F(AcceleratorTest, KeysRunTheirCommandAndNothingElse) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int command;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
+      {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY},
+      {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
+      {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT},
+      {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE},
+      {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, ID_EDIT_PASTE},
+      {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, ID_EDIT_UNDO},
+      {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, ID_EDIT_UNDO},
+      {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, ID_INSERT_BR},
+      {"Shift+keypad Enter", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, ID_INSERT_BR},
+      {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, ID_INSERT_P},
+      {"F5", Qt::Key_F5, Qt::NoModifier, ID_VIEW_REFRESH},
+      {"F6", Qt::Key_F6, Qt::NoModifier, ID_NEXT_PANE},
+      {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier, ID_PREV_PANE},
+  };
+  // The same start for the key and for the command: a typed word,
+  // selected, and something else on the clipboard.
+  auto reset = [this] {
+    QApplication::clipboard()->setText("clip");
+    Edit().SetText("<P>\r\n");
+    Edit().SetSel(-1, -1);
+    Edit().ReplaceSel("abc", true);
+    Edit().SetSel(5, 8);
+  };
+  for (const Case& c : cases) {
+    reset();
+    QTest::keyClick(&Edit(), c.key, c.mods);
+    const std::string byKey = Edit().GetText();
+    const std::string clipByKey = QApplication::clipboard()->text().toStdString();
+    reset();
+    Frame()->RouteCommand(c.command);
+    EXPECT_EQ(byKey, Edit().GetText()) << c.name;
+    EXPECT_EQ(clipByKey, QApplication::clipboard()->text().toStdString()) << c.name;
+  }
+}
+
+TEST_F(AcceleratorTest, EnterAloneReachesTheText) {
+  Edit().SetText("<P>");
+  Edit().SetSel(-1, -1);
+  QTest::keyClick(&Edit(), Qt::Key_Return);
+  const std::string text = Edit().GetText();
+  EXPECT_TRUE(text.starts_with("<P>") && text.ends_with("\n")) << text;
+  EXPECT_EQ(text.find("<BR>"), std::string::npos);
+}
+
+TEST_F(AcceleratorTest, CtrlNOpensAnUntitledDocumentAndCtrlSSaves) {
+  QTest::keyClicks(&Edit(), "x");
+  QTest::keyClick(&Edit(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadFile(m_file), "<P>\r\nx");
+  EXPECT_FALSE(View()->GetDocument()->IsModified());
+
+  QTest::keyClick(&Edit(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(ChildTitles(), (QStringList{"a.html", "無題1"}));
+}
+
+TEST_F(AcceleratorTest, F1OpensHelpAtTheFirstTopic) {
+  QTest::keyClick(&Edit(), Qt::Key_F1);
+  CHelpWindow* help = Frame()->HelpWindow();
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->Browser()->source().fragment(), CHelpWindow::TopicAnchor(kHelpContext));
+  EXPECT_FALSE(help->Browser()->toPlainText().isEmpty());
+  help->close();
+  // The menu bar's Help command does the same.
+  Frame()->CommandAction(ID_HELP)->trigger();
+  EXPECT_TRUE(help->isVisible());
+}
+
+}  // namespace
+}  // namespace lumbrel::test
