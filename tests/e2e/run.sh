@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program in a virtual X server: start it with a
+# file, type a tag with completion, an attribute with a quoted value and some
+# text, save with Ctrl+S, then compare the file's bytes and the colours on a
+# screenshot. Usage: tests/e2e/run.sh path/to/lumbrel
+set -uo pipefail
+BIN=$(readlink -f "${1:?usage: $0 BINARY}")
+HERE=$(cd "$(dirname "$0")" && pwd)
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+
+for tool in Xvfb xdotool import xdpyinfo; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; echo "0 passed, 1 failed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: the first free number from 90 on.
+for n in $(seq 90 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
+  kill "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "FAIL: no virtual X server"; echo "0 passed, 1 failed"; exit 1; }
+
+# Settings, shell registration and the running-copy socket stay in here.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export LANG=C.UTF-8
+doc="$work/page.html"
+: >"$doc"
+cd "$work"
+
+"$BIN" "$doc" >"$work/app.log" 2>&1 &
+app_pid=$!
+wid=""
+for _ in $(seq 100); do
+  wid=$(xdotool search --name '^Lumbrel - page.html$' 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then
+  fail "the main window titled \"Lumbrel - page.html\" appears"
+  cat "$work/app.log"
+  echo "$passed passed, $failed failed"
+  exit 1
+fi
+pass "the main window titled \"Lumbrel - page.html\" appears"
+sleep 0.5
+
+# Into the text: a click inside the document window, away from its edges.
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove --sync $((X + 120)) $((Y + 160)) click 1
+sleep 0.3
+
+key() { xdotool key --delay 60 "$@"; sleep 0.15; }
+typ() { xdotool type --delay 80 "$1"; sleep 0.2; }
+typ "<"
+typ "BOD"
+key Return
+typ " CLA"
+key equal
+typ '"x"'
+typ ">"
+typ "abc"
+sleep 0.3
+import -window root "$work/typed.png"
+key ctrl+s
+sleep 0.8
+
+expected='<BODY CLASS="x">abc'
+actual=$(cat "$doc")
+if [ "$actual" = "$expected" ] && [ "$(stat -c %s "$doc")" -eq ${#expected} ]; then
+  pass "Ctrl+S saves exactly the typed bytes"
+else
+  fail "Ctrl+S saves exactly the typed bytes: got '$(od -c "$doc" | head -3)'"
+fi
+
+# The colours on screen, in the band of the first text line below the
+# toolbar: tag pixels blue, value pixels red, text pixels black (each colour
+# counted loosely, since glyph edges are smoothed).
+counts=$(convert "$work/typed.png" -crop 500x50+0+60 +repage -depth 8 txt:- 2>/dev/null |
+  awk -F'[(),]' 'NR > 1 { r = $3 + 0; g = $4 + 0; b = $5 + 0
+      if (b > 150 && r < 90 && g < 90) blue++
+      else if (r > 150 && g < 90 && b < 90) red++
+      else if (r < 70 && g < 70 && b < 70) black++ }
+    END { printf "%d %d %d", blue, red, black }')
+read -r blue red black <<<"$counts"
+echo "colour pixels: blue $blue, red $red, black $black"
+if [ "${blue:-0}" -gt 20 ]; then pass "the tag is drawn blue"; else fail "the tag is drawn blue ($blue pixels)"; fi
+if [ "${red:-0}" -gt 5 ]; then pass "the quoted value is drawn red"; else fail "the quoted value is drawn red ($red pixels)"; fi
+if [ "${black:-0}" -gt 30 ]; then pass "the text is drawn black"; else fail "the text is drawn black ($black pixels)"; fi
+
+# A second start with a file hands it to the running copy and ends.
+second="$work/second.html"
+printf 'two\r\n' >"$second"
+timeout 10 "$BIN" "$second" >/dev/null 2>&1
+rc=$?
+found=""
+for _ in $(seq 50); do
+  found=$(xdotool search --name '^Lumbrel - second.html$' 2>/dev/null | head -1)
+  [ -n "$found" ] && break
+  sleep 0.1
+done
+if [ $rc -eq 0 ] && [ -n "$found" ]; then
+  pass "a second start opens its file in the running copy"
+else
+  fail "a second start opens its file in the running copy (exit $rc)"
+fi
+
+if grep -q 'text/html=Lumbrel.Document.desktop;' "$XDG_CONFIG_HOME/mimeapps.list" 2>/dev/null &&
+  [ -f "$XDG_DATA_HOME/applications/Lumbrel.Document.desktop" ]; then
+  pass "the document type is registered with the shell"
+else
+  fail "the document type is registered with the shell"
+fi
+
+[ -n "${E2E_KEEP_SCREENSHOT:-}" ] && cp "$work/typed.png" "$E2E_KEEP_SCREENSHOT"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
