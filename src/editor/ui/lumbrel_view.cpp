@@ -31,11 +31,13 @@ const ViewCommandEntry kViewCommands[] = {
     {ID_SELECT_ALL, &CLumbrelView::OnSelectAll, nullptr},
     {ID_VIEW_REFRESH, &CLumbrelView::OnViewRefresh, nullptr},
     {ID_HELP_INDEX, &CLumbrelView::OnHelpIndex, nullptr},
-    {ID_INSERT_BR, nullptr, &CLumbrelView::OnUpdateInsertCommand},
-    {ID_INSERT_P, nullptr, &CLumbrelView::OnUpdateInsertCommand},
-    {ID_INSERT_BODY, nullptr, &CLumbrelView::OnUpdateInsertCommand},
-    {ID_INSERT_LINK, nullptr, &CLumbrelView::OnUpdateInsertCommand},
-    {ID_INSERT_TABLE, nullptr, &CLumbrelView::OnUpdateInsertCommand},
+    {ID_EDIT_FIND, &CLumbrelView::OnEditFind, nullptr},
+    {ID_EDIT_REPLACE, &CLumbrelView::OnEditReplace, nullptr},
+    {ID_INSERT_BR, &CLumbrelView::OnInsertBr, &CLumbrelView::OnUpdateInsertCommand},
+    {ID_INSERT_P, &CLumbrelView::OnInsertP, &CLumbrelView::OnUpdateInsertCommand},
+    {ID_INSERT_BODY, &CLumbrelView::OnInsertBody, &CLumbrelView::OnUpdateInsertCommand},
+    {ID_INSERT_LINK, &CLumbrelView::OnInsertLink, &CLumbrelView::OnUpdateInsertCommand},
+    {ID_INSERT_TABLE, &CLumbrelView::OnInsertTable, &CLumbrelView::OnUpdateInsertCommand},
 };
 
 const ViewCommandEntry* FindViewCommand(int id) {

@@ -12,12 +12,14 @@
 #include "assist/word_lists.h"
 #include "editor/html_text_file.h"
 #include "editor/ui/html_edit.h"
+#include "find/find_replace.h"
 
 class QMenu;
 
 namespace lumbrel {
 
 class CLumbrelDoc;
+class CFindReplaceDialog;
 
 class CLumbrelView : public QWidget {
   Q_OBJECT
@@ -65,6 +67,18 @@ class CLumbrelView : public QWidget {
   bool OnUpdateEditUndo() const;
   bool OnUpdateInsertCommand() const;
 
+  // Insertion and find commands (lumbrel_view_insert.cpp).
+  void OnInsertBr();
+  void OnInsertP();
+  void OnInsertBody();
+  void OnInsertLink();
+  void OnInsertTable();
+  void OnEditFind();
+  void OnEditReplace();
+  int OnFindReplace();
+  // This view's open find dialog, or nullptr.
+  CFindReplaceDialog* FindDialog() const;
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -75,6 +89,7 @@ class CLumbrelView : public QWidget {
  private:
   QPointer<CLumbrelDoc> m_doc;
   CHtmlEdit m_edit;
+  FindReplaceState m_findState;
 };
 
 }  // namespace lumbrel

@@ -1,14 +1,13 @@
 #include "insert/ui/app_message_box.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
+
+#include "app/app_name.h"
 
 namespace lumbrel {
 
 void ShowAppMessage(QWidget* owner, const std::string& text) {
-  const QString caption = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-  QMessageBox box(QMessageBox::NoIcon, caption, QString::fromStdString(text), QMessageBox::Ok, owner);
+  QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text), QMessageBox::Ok, owner);
   box.exec();
 }
 
