@@ -18,6 +18,8 @@ struct RoundTrip {
   std::string saved;   // the bytes saving that text writes
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 const RoundTrip kRoundTrips[] = {
     {"NoFinalLineEndGainsOne", "a\r\nb", "a\r\nb\r\n", "a\r\nb\r\n"},
     {"BareLfBecomesCrLf", "a\nb\n", "a\r\nb\r\n", "a\r\nb\r\n"},

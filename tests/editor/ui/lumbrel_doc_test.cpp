@@ -47,6 +47,8 @@ struct FileCase {
   std::string saved;  // the file after saving that text
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kMegabyteLine(1 << 20, 'x');
 
 const FileCase kFileCases[] = {
