@@ -332,13 +332,7 @@ bool CHtmlEdit::CanUndo() const { return Send(SCI_CANUNDO); }
 
 void CHtmlEdit::Undo() {
   if (!CanUndo()) return;
-  m_restyleAfterUndo.clear();
   Send(SCI_UNDO);
-  for (const DeletedStyles& d : m_restyleAfterUndo) {
-    Send(SCI_STARTSTYLING, d.pos, 0xFF);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(d.styles.size()), d.styles.data());
-  }
-  m_restyleAfterUndo.clear();
   InsertionStyleFromSelection();
 }
 
@@ -358,7 +352,9 @@ void CHtmlEdit::OnModified(int pos, int type, int length) {
   if ((type & SC_MOD_INSERTTEXT) && (type & SC_PERFORMED_UNDO) && !m_deletedStyles.empty()) {
     DeletedStyles& last = m_deletedStyles.back();
     if (last.pos == pos && static_cast<int>(last.styles.size()) == length) {
-      m_restyleAfterUndo.push_back(std::move(last));
+      // Styled at once: later steps of the same undo may move these bytes.
+      Send(SCI_STARTSTYLING, pos, 0xFF);
+      SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(length), last.styles.data());
       m_deletedStyles.pop_back();
     }
   }

@@ -131,7 +131,6 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   int m_definedStyles = 0;  // entries of the shared style table defined here
   std::optional<CharStyle> m_deletedStyle;  // first byte of the last deletion
   std::vector<DeletedStyles> m_deletedStyles;
-  std::vector<DeletedStyles> m_restyleAfterUndo;
 };
 
 }  // namespace lumbrel
