@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "insert/ui/modal_answerer.h"
+#include "insert/ui/dialog_checks.h"
 
 namespace lumbrel {
 namespace {

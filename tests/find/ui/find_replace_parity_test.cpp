@@ -4,7 +4,7 @@
 
 #include "editor/ui/html_edit.h"
 #include "find/find_replace_cases.h"
-#include "insert/ui/modal_answerer.h"
+#include "insert/ui/dialog_checks.h"
 #include "support/keystroke_cases.h"
 
 namespace lumbrel {
@@ -36,7 +36,7 @@ TEST_P(FindParity, OnHtmlEdit) {
   state.OnEditReplace(edit, factory);
   factory.dialog.find = c.find;
   factory.dialog.replace = c.replace;
-  test::ModalAnswerer answerer;
+  test::MessageBoxAnswerer answerer;
   for (unsigned press : c.presses) {
     factory.dialog.flags = press;
     state.OnFindReplace(edit);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindParity, ::testing::ValuesIn(test::FindCases(
 TEST(FindParity, ReplacementIsNotUndoable) {
   CHtmlEdit edit(nullptr, LUMBREL_DATA_DIR "/");
   edit.SetText("abc");
-  test::ModalAnswerer answerer;
+  test::MessageBoxAnswerer answerer;
   ReplaceAll(edit, "b", "x", 0);
   EXPECT_TRUE(answerer.seen.empty());
   ASSERT_EQ(edit.GetText(), "axc");

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "insert/ui/modal_answerer.h"
+#include "insert/ui/dialog_checks.h"
 #include "support/fake_color_picker.h"
 
 namespace lumbrel {

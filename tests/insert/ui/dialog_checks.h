@@ -1,5 +1,5 @@
-// Answers the program's message boxes as a user would: while it lives, any
-// modal QMessageBox that comes up is recorded and closed with its OK button.
+// Helpers for the dialog tests: a message box answerer that records and
+// closes every modal QMessageBox while it lives, and layout checks.
 #pragma once
 
 #include <QAbstractButton>
@@ -24,9 +24,9 @@ struct SeenMessage {
   int buttons;
 };
 
-class ModalAnswerer {
+class MessageBoxAnswerer {
  public:
-  ModalAnswerer() {
+  MessageBoxAnswerer() {
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible()) return;

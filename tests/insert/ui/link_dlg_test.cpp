@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "insert/ui/modal_answerer.h"
+#include "insert/ui/dialog_checks.h"
 
 namespace lumbrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "insert/ui/modal_answerer.h"
+#include "insert/ui/dialog_checks.h"
 
 namespace lumbrel {
 namespace {
@@ -50,7 +50,7 @@ TEST(CTableDlg, OkChecksColumnsThenRowsAndStaysOpen) {
   for (const Step& s : steps) {
     dlg.columnsField()->setText(QString::fromUtf8(s.columns));
     dlg.rowsField()->setText(QString::fromUtf8(s.rows));
-    test::ModalAnswerer answerer;
+    test::MessageBoxAnswerer answerer;
     ok->click();
     const std::string where = std::string(s.columns) + "/" + s.rows;
     if (s.message.empty()) {

@@ -15,7 +15,7 @@
 #include "find/ui/find_replace_dlg.h"
 #include "insert/ui/body_tag_dlg.h"
 #include "insert/ui/link_dlg.h"
-#include "insert/ui/modal_answerer.h"
+#include "insert/ui/dialog_checks.h"
 #include "insert/ui/table_dlg.h"
 #include "res/command_table.h"
 #include "support/keystroke_cases.h"
@@ -184,7 +184,7 @@ TEST(ViewFind, ReplaceAllThroughTheDialog) {
   ASSERT_NE(dlg, nullptr);
   dlg->findField()->setText("-");
   dlg->replaceField()->setText("+-");
-  test::ModalAnswerer answerer;
+  test::MessageBoxAnswerer answerer;
   dlg->replaceAllButton()->click();
   EXPECT_EQ(view.GetSurface().GetText(), "a+-b+-c");
   EXPECT_TRUE(answerer.seen.empty());

@@ -1,0 +1,82 @@
+// The find/replace and table benchmarks through the Qt text control:
+// Replace All of a one-byte text with 100,000 matches in a 10 MB text, and
+// the 99 x 99 table inserted into a 10 MB text and recoloured.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+#include "editor/ui/html_edit.h"
+#include "find/find_replace.h"
+#include "insert/link_table.h"
+
+namespace lumbrel {
+namespace {
+
+constexpr std::size_t kTextBytes = 10'000'000;
+constexpr int kMatches = 100'000;
+
+std::string TextWithMatches() {
+  const std::string filler = "<P>abc <B>def</B> ghi\r\n";
+  std::string t;
+  t.reserve(kTextBytes);
+  const std::size_t every = kTextBytes / kMatches;
+  while (t.size() < kTextBytes) {
+    const std::size_t chunk = std::min(every - 1, kTextBytes - t.size());
+    for (std::size_t i = 0; i < chunk; ++i) t += filler[t.size() % filler.size()];
+    if (t.size() < kTextBytes) t += '#';
+  }
+  return t;
+}
+
+CHtmlEdit& Edit() {
+  static CHtmlEdit* edit = new CHtmlEdit(nullptr, LUMBREL_BENCH_DATA_DIR "/");
+  return *edit;
+}
+
+void BM_HtmlEditReplaceAllOneByte(benchmark::State& state) {
+  const std::string text = TextWithMatches();
+  const std::string with(static_cast<std::size_t>(state.range(0)), '$');
+  CHtmlEdit& s = Edit();
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.SetText(text);
+    s.SetSel(0, 0);
+    state.ResumeTiming();
+    ReplaceAll(s, "#", with, FR_MATCHCASE);
+    state.PauseTiming();
+    if (s.GetTextLength() != static_cast<Position>(text.size() + kMatches * (with.size() - 1)))
+      state.SkipWithError("wrong replacement count");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HtmlEditReplaceAllOneByte)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_HtmlEditTable99x99Recolor(benchmark::State& state) {
+  const std::string text = TextWithMatches();
+  CHtmlEdit& s = Edit();
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.SetText(text);
+    s.SetSel(static_cast<Position>(text.size() / 2), static_cast<Position>(text.size() / 2));
+    state.ResumeTiming();
+    InsertTableTemplate(s, 99, 99);
+    state.PauseTiming();
+    if (s.GetTextLength() != static_cast<Position>(text.size() + 118720)) state.SkipWithError("wrong size");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HtmlEditTable99x99Recolor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumbrel
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
