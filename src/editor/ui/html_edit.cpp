@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <algorithm>
+#include <utility>
 
 #include "app/app_name.h"
 #include "assist/recolor.h"
@@ -68,8 +69,12 @@ CHtmlEdit::CHtmlEdit(QWidget* parent, const std::string& dataDir) : QsciScintill
   Send(SCI_SETLEXER, SCLEX_CONTAINER);
   Send(SCI_SETWRAPMODE, SC_WRAP_NONE);
   Send(SCI_SETPASTECONVERTENDINGS, 1);
-  Send(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE |
-                                SC_PERFORMED_USER | SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
+  // Told before each change, never after: QScintilla answers the after-change
+  // notifications by counting the characters up to the change, a pass over
+  // the text on every keystroke.
+  // (The mask passes a notification sharing any bit with it, so it names no
+  // SC_PERFORMED_ bit; the notifications still carry theirs.)
+  Send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
   for (int margin = 0; margin < 5; ++margin) Send(SCI_SETMARGINWIDTHN, margin, 0);
   setContextMenuPolicy(Qt::NoContextMenu);
   // Text dropped or pasted with the middle button would bypass the text
@@ -229,6 +234,7 @@ bool CHtmlEdit::Replace(Position start, Position end, std::string_view text, boo
   if (newSize > static_cast<std::size_t>(m_textLimit)) return false;  // refused whole, never cut
   const CharStyle st = style ? *style : start == end ? m_insertionStyle : GetStyleAt(start);
   const int number = StyleNumber(st);
+  const ChangeScope scope(*this);
   const bool changes = !(start == end && text.empty());
   if (undoable) Send(SCI_BEGINUNDOACTION);
   else Send(SCI_SETUNDOCOLLECTION, 0);
@@ -270,6 +276,7 @@ void CHtmlEdit::InsertTyped(std::string_view text) {
 
 void CHtmlEdit::SetText(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(m_textLimit)) return;
+  const ChangeScope scope(*this);
   Send(SCI_SETUNDOCOLLECTION, 0);
   Send(SCI_CLEARALL);
   SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.data());
@@ -332,14 +339,23 @@ bool CHtmlEdit::CanUndo() const { return Send(SCI_CANUNDO); }
 
 void CHtmlEdit::Undo() {
   if (!CanUndo()) return;
+  const ChangeScope scope(*this);
+  m_restyleAfterUndo.clear();
   Send(SCI_UNDO);
+  for (const DeletedStyles& d : m_restyleAfterUndo) {
+    Send(SCI_STARTSTYLING, d.pos, 0xFF);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(d.styles.size()), d.styles.data());
+  }
+  m_restyleAfterUndo.clear();
   InsertionStyleFromSelection();
 }
 
 void CHtmlEdit::OnModified(int pos, int type, int length) {
+  if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || length <= 0) return;
+  const bool undoing = type & SC_PERFORMED_UNDO;
   if (type & SC_MOD_BEFOREDELETE) {
     m_deletedStyle = GetStyleAt(pos);
-    if ((type & SC_PERFORMED_USER) && Send(SCI_GETUNDOCOLLECTION) && length > 0) {
+    if ((type & SC_PERFORMED_USER) && Send(SCI_GETUNDOCOLLECTION)) {
       // Styled text comes as byte and style pairs.
       std::vector<char> pairs(2 * static_cast<std::size_t>(length) + 2);
       SendScintilla(SCI_GETSTYLEDTEXT, static_cast<long>(pos), static_cast<long>(pos + length),
@@ -348,17 +364,38 @@ void CHtmlEdit::OnModified(int pos, int type, int length) {
       for (int i = 0; i < length; ++i) d.styles[i] = pairs[2 * i + 1];
       m_deletedStyles.push_back(std::move(d));
     }
-  }
-  if ((type & SC_MOD_INSERTTEXT) && (type & SC_PERFORMED_UNDO) && !m_deletedStyles.empty()) {
-    DeletedStyles& last = m_deletedStyles.back();
-    if (last.pos == pos && static_cast<int>(last.styles.size()) == length) {
-      // Styled at once: later steps of the same undo may move these bytes.
-      Send(SCI_STARTSTYLING, pos, 0xFF);
-      SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(length), last.styles.data());
+    if (undoing) {
+      // Later steps of the same undo move the bytes brought back before.
+      std::erase_if(m_restyleAfterUndo, [&](const DeletedStyles& r) {
+        return r.pos < pos + length && r.pos + static_cast<Position>(r.styles.size()) > pos;
+      });
+      for (DeletedStyles& r : m_restyleAfterUndo)
+        if (r.pos >= pos + length) r.pos -= length;
+    }
+  } else if (undoing) {
+    for (DeletedStyles& r : m_restyleAfterUndo)
+      if (r.pos >= pos) r.pos += length;
+    if (!m_deletedStyles.empty() && m_deletedStyles.back().pos == pos &&
+        static_cast<int>(m_deletedStyles.back().styles.size()) == length) {
+      m_restyleAfterUndo.push_back(std::move(m_deletedStyles.back()));
       m_deletedStyles.pop_back();
     }
   }
-  if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) NotifyTextChanged(pos);
+  NotifyTextChanged(pos);
+  m_textChanged = true;
+  if (m_changeScopes == 0)  // a change none of our operations made
+    QMetaObject::invokeMethod(this, [this] { ReportTextChange(); }, Qt::QueuedConnection);
+}
+
+void CHtmlEdit::ReportTextChange() {
+  if (!std::exchange(m_textChanged, false)) return;
+  emit textChanged();
+}
+
+CHtmlEdit::ChangeScope::ChangeScope(CHtmlEdit& edit) : m_edit(edit) { ++m_edit.m_changeScopes; }
+
+CHtmlEdit::ChangeScope::~ChangeScope() {
+  if (--m_edit.m_changeScopes == 0) m_edit.ReportTextChange();
 }
 
 void CHtmlEdit::Copy() {
@@ -404,6 +441,7 @@ void CHtmlEdit::DefaultKey() {
   if (m_current.kind == CurrentMessage::KeyDown) {
     if (!m_current.keyEvent || !IsEditingKey(m_current.keyEvent)) return;
     m_deletedStyle.reset();
+    const ChangeScope scope(*this);
     QsciScintilla::keyPressEvent(m_current.keyEvent);
     // A deletion leaves the deleted text's style to be typed next, as
     // replacing a selection with nothing does.

@@ -115,6 +115,13 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   void DeliverChar(int code);
   void OnModified(int position, int type, int length);
   void OnStyleNeeded(int position);
+  // textChanged, once an operation's changes are all made.
+  void ReportTextChange();
+  struct ChangeScope {
+    explicit ChangeScope(CHtmlEdit& edit);
+    ~ChangeScope();
+    CHtmlEdit& m_edit;
+  };
   void InsertionStyleFromSelection();
 
   std::unique_ptr<CCompletionListDlg> m_popup;
@@ -131,6 +138,9 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   int m_definedStyles = 0;  // entries of the shared style table defined here
   std::optional<CharStyle> m_deletedStyle;  // first byte of the last deletion
   std::vector<DeletedStyles> m_deletedStyles;
+  std::vector<DeletedStyles> m_restyleAfterUndo;  // styled once the undo is done
+  int m_changeScopes = 0;
+  bool m_textChanged = false;
 };
 
 }  // namespace lumbrel

@@ -185,5 +185,20 @@ TEST(HtmlEditWindow, PostedCharactersReachTheHandlerFromTheEventLoop) {
   EXPECT_EQ(rig.edit.popupMode(), PM_TAGS) << "the handler saw it, as a typed key";
 }
 
+TEST(HtmlEditWindow, TextChangedComesOnceAChangeIsMade) {
+  QtKeystrokeRig rig;
+  rig.edit.SetText("ab");
+  std::vector<std::string> seen;
+  QObject::connect(&rig.edit, &QsciScintilla::textChanged,
+                   [&] { seen.push_back(rig.edit.GetText()); });
+  rig.edit.SetSel(2, 2);
+  rig.edit.ReplaceSel("c", true);
+  rig.keyboard.Type("{BS}{Left}");
+  rig.edit.Undo();
+  rig.edit.SetSel(0, 1);
+  rig.edit.SetSelectionStyle(STYLE_TAG);
+  EXPECT_EQ(seen, (std::vector<std::string>{"abc", "ab", "abc"}));
+}
+
 }  // namespace
 }  // namespace lumbrel::test
