@@ -152,12 +152,6 @@ void CCompletionListDlg::ResetContent() {
   PublishRows();
 }
 
-void CCompletionListDlg::AddString(const std::string& row) {
-  // After any equal rows, as the sorted list places a new row.
-  m_rows.insert(std::upper_bound(m_rows.begin(), m_rows.end(), row, ListRowLess), row);
-  PublishRows();
-}
-
 void CCompletionListDlg::FillRows(std::vector<std::string> rows) {
   // Sorting once gives what adding the rows one by one gives, without the
   // quadratic cost on a large directory.

@@ -68,7 +68,6 @@ class CCompletionListDlg {
 
  private:
   void ResetContent();
-  void AddString(const std::string& row);
   // Replaces the rows with `rows` in list order and selects row 0.
   void FillRows(std::vector<std::string> rows);
   void SetCurSel(int row);

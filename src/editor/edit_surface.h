@@ -78,7 +78,7 @@ class CEditSurface {
   // the text next changes.
   virtual std::string GetText() const { return std::string(TextView()); }
   virtual std::string_view TextView() const = 0;
-  Position GetTextLength() const { return static_cast<Position>(TextView().size()); }
+  virtual Position GetTextLength() const { return static_cast<Position>(TextView().size()); }
 
   virtual Selection GetSel() const = 0;
   // end -1: end of text; start > end: the bytes between the two. Sets the

@@ -109,8 +109,13 @@ void MemorySurface::Replace(Position start, Position end, std::string_view text,
   }
   const std::uint8_t idx = PaletteIndex(style);
   m_text.replace(start, end - start, text);
-  m_styles.erase(m_styles.begin() + start, m_styles.begin() + end);
-  m_styles.insert(m_styles.begin() + start, text.size(), idx);
+  // Overwrite the styles in place; move the rest only by the difference.
+  const std::size_t removed = end - start, added = text.size(), common = std::min(removed, added);
+  std::fill_n(m_styles.begin() + start, common, idx);
+  if (removed > added)
+    m_styles.erase(m_styles.begin() + start + common, m_styles.begin() + end);
+  else
+    m_styles.insert(m_styles.begin() + start + common, added - common, idx);
   const Position caret = start + static_cast<Position>(text.size());
   m_sel = {caret, caret};
   m_insertionStyle = style;

@@ -223,9 +223,20 @@ void CHtmlEdit::SetSel(Position start, Position end) {
   InsertionStyleFromSelection();
 }
 
+Position CHtmlEdit::GetTextLength() const { return static_cast<Position>(Send(SCI_GETLENGTH)); }
+
+// A range of bytes without making the text contiguous (which would move the
+// buffer's gap: costly when edits and reads alternate, as in Replace All).
+std::string CHtmlEdit::GetTextRange(Position start, Position end) const {
+  std::string out(static_cast<std::size_t>(end - start) + 1, '\0');
+  SendScintilla(SCI_GETTEXTRANGE, start, end, out.data());
+  out.resize(static_cast<std::size_t>(end - start));
+  return out;
+}
+
 std::string CHtmlEdit::GetSelText() const {
   const Selection sel = GetSel();
-  return std::string(TextView().substr(sel.start, sel.end - sel.start));
+  return GetTextRange(sel.start, sel.end);
 }
 
 bool CHtmlEdit::Replace(Position start, Position end, std::string_view text, bool undoable,
@@ -292,8 +303,7 @@ void CHtmlEdit::SetText(std::string_view text) {
 std::optional<CEditSurface::Match> CHtmlEdit::FindText(std::string_view what, Position from,
                                                        bool matchCase, bool wholeWord) const {
   if (what.empty()) return std::nullopt;
-  const std::string_view t = TextView();
-  const Position len = static_cast<Position>(t.size());
+  const Position len = GetTextLength();
   const long savedStart = Send(SCI_GETTARGETSTART), savedEnd = Send(SCI_GETTARGETEND);
   Send(SCI_SETSEARCHFLAGS, matchCase ? SCFIND_MATCHCASE : 0);
   std::optional<Match> found;
@@ -304,7 +314,7 @@ std::optional<CEditSurface::Match> CHtmlEdit::FindText(std::string_view what, Po
     const long r = SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(what.size()), what.data());
     if (r < 0) break;
     const Match m{static_cast<Position>(r), static_cast<Position>(Send(SCI_GETTARGETEND))};
-    const auto byte = [&](Position p) { return static_cast<unsigned char>(t[p]); };
+    const auto byte = [&](Position p) { return static_cast<unsigned char>(Send(SCI_GETCHARAT, p)); };
     const bool startOk = m.start == 0 || !IsWordByte(byte(m.start - 1)) || !IsWordByte(byte(m.start));
     const bool endOk = m.end == len || !IsWordByte(byte(m.end)) || !IsWordByte(byte(m.end - 1));
     if (!wholeWord || (startOk && endOk)) found = m;
@@ -319,11 +329,10 @@ Line CHtmlEdit::GetLineCount() const { return static_cast<Line>(Send(SCI_GETLINE
 std::string CHtmlEdit::GetLine(Line line) const {
   const Line count = GetLineCount();
   if (line < 0 || line >= count) return {};
-  const auto start = static_cast<std::size_t>(Send(SCI_POSITIONFROMLINE, line));
-  const std::string_view t = TextView();
-  const std::size_t end =
-      line + 1 < count ? static_cast<std::size_t>(Send(SCI_POSITIONFROMLINE, line + 1)) : t.size();
-  return std::string(t.substr(start, end - start));
+  const auto start = static_cast<Position>(Send(SCI_POSITIONFROMLINE, line));
+  const Position end =
+      line + 1 < count ? static_cast<Position>(Send(SCI_POSITIONFROMLINE, line + 1)) : GetTextLength();
+  return GetTextRange(start, end);
 }
 
 // ---- modified flag, undo, clipboard

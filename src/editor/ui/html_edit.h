@@ -42,6 +42,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   void SetSel(Position start, Position end) override;
   void ReplaceSel(std::string_view text, bool undoable) override;
   std::string GetSelText() const override;
+  Position GetTextLength() const override;
+  std::string GetTextRange(Position start, Position end) const;
   void SetSelectionStyle(const CharStyle& style) override;
   CharStyle GetStyleAt(Position pos) const override;
   CharStyle GetInsertionStyle() const override { return m_insertionStyle; }
