@@ -3,7 +3,7 @@
 # missing. Runs apt-get as root, through sudo otherwise.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-ipafont-gothic
+  qt6-base-dev libgl-dev libx11-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils)
 missing=()
 for p in "${packages[@]}"; do

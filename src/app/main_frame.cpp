@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+
+#include "app/lock_keys.h"
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -362,6 +364,18 @@ void CMainFrame::UpdateCommandUI() {
   if (m_toolBar) m_actions[ID_VIEW_TOOLBAR]->setChecked(!m_toolBar->isHidden());
   m_actions[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
   UpdateFrameTitle();
+  UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+  const LockKeys keys = ReadLockKeys();
+  const std::pair<int, bool> panes[] = {{ID_INDICATOR_KANA, keys.kana},
+                                        {ID_INDICATOR_CAPS, keys.caps},
+                                        {ID_INDICATOR_NUM, keys.num},
+                                        {ID_INDICATOR_SCRL, keys.scroll}};
+  for (const auto& [id, on] : panes)
+    if (auto* pane = statusBar()->findChild<QLabel*>(QStringLiteral("indicator%1").arg(id)))
+      pane->setText(on ? LoadQString(id) : QString());
 }
 
 void CMainFrame::UpdateFrameTitle() {

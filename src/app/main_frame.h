@@ -83,6 +83,8 @@ class CMainFrame : public QMainWindow {
   void CreateAccelerators();
   bool CreateToolBar();
   bool CreateStatusBar();
+  // Shows each lock indicator's text while its lock is on.
+  void UpdateIndicators();
   QMenu* BuildPopup(int resource, const MenuItem& popup);
   void ShowMenu(int resource);
   void FillWindowMenu(QMenu* menu);

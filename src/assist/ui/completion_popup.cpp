@@ -37,6 +37,10 @@ CompletionPopup::CompletionPopup(CCompletionListDlg& dlg, QWidget* parent)
   m_list->setFont(font);
   m_list->setFocusPolicy(Qt::NoFocus);
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  // A vertical scroll bar only: long descriptions are cut at the edge.
+  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m_list->setTextElideMode(Qt::ElideNone);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_list);
