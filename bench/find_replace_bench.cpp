@@ -7,6 +7,7 @@
 
 #include "editor/memory_surface.h"
 #include "find/find_replace.h"
+#include "support/bench_texts.h"
 #include "insert/link_table.h"
 
 namespace lumbrel {
@@ -15,22 +16,9 @@ namespace {
 constexpr std::size_t kTextBytes = 10'000'000;
 constexpr int kMatches = 100'000;
 
-// Plain HTML-ish text with exactly kMatches "#" spread evenly.
-std::string TextWithMatches() {
-  const std::string filler = "<P>abc <B>def</B> ghi\r\n";
-  std::string t;
-  t.reserve(kTextBytes);
-  const std::size_t every = kTextBytes / kMatches;
-  while (t.size() < kTextBytes) {
-    const std::size_t chunk = std::min(every - 1, kTextBytes - t.size());
-    for (std::size_t i = 0; i < chunk; ++i) t += filler[(t.size()) % filler.size()];
-    if (t.size() < kTextBytes) t += '#';
-  }
-  return t;
-}
 
 void BM_ReplaceAllOneByte(benchmark::State& state) {
-  const std::string text = TextWithMatches();
+  const std::string text = test::TextWithMatches(kTextBytes, kMatches, '#');
   const std::string with(static_cast<std::size_t>(state.range(0)), '$');
   for (auto _ : state) {
     state.PauseTiming();
@@ -46,7 +34,7 @@ void BM_ReplaceAllOneByte(benchmark::State& state) {
 BENCHMARK(BM_ReplaceAllOneByte)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_Table99x99Recolor(benchmark::State& state) {
-  const std::string text = TextWithMatches();
+  const std::string text = test::TextWithMatches(kTextBytes, kMatches, '#');
   for (auto _ : state) {
     state.PauseTiming();
     MemorySurface s(text);

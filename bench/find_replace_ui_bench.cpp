@@ -9,6 +9,7 @@
 
 #include "editor/ui/html_edit.h"
 #include "find/find_replace.h"
+#include "support/bench_texts.h"
 #include "insert/link_table.h"
 
 namespace lumbrel {
@@ -17,18 +18,6 @@ namespace {
 constexpr std::size_t kTextBytes = 10'000'000;
 constexpr int kMatches = 100'000;
 
-std::string TextWithMatches() {
-  const std::string filler = "<P>abc <B>def</B> ghi\r\n";
-  std::string t;
-  t.reserve(kTextBytes);
-  const std::size_t every = kTextBytes / kMatches;
-  while (t.size() < kTextBytes) {
-    const std::size_t chunk = std::min(every - 1, kTextBytes - t.size());
-    for (std::size_t i = 0; i < chunk; ++i) t += filler[t.size() % filler.size()];
-    if (t.size() < kTextBytes) t += '#';
-  }
-  return t;
-}
 
 CHtmlEdit& Edit() {
   static CHtmlEdit* edit = new CHtmlEdit(nullptr, LUMBREL_BENCH_DATA_DIR "/");
@@ -36,7 +25,7 @@ CHtmlEdit& Edit() {
 }
 
 void BM_HtmlEditReplaceAllOneByte(benchmark::State& state) {
-  const std::string text = TextWithMatches();
+  const std::string text = test::TextWithMatches(kTextBytes, kMatches, '#');
   const std::string with(static_cast<std::size_t>(state.range(0)), '$');
   CHtmlEdit& s = Edit();
   for (auto _ : state) {
@@ -54,7 +43,7 @@ void BM_HtmlEditReplaceAllOneByte(benchmark::State& state) {
 BENCHMARK(BM_HtmlEditReplaceAllOneByte)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_HtmlEditTable99x99Recolor(benchmark::State& state) {
-  const std::string text = TextWithMatches();
+  const std::string text = test::TextWithMatches(kTextBytes, kMatches, '#');
   CHtmlEdit& s = Edit();
   for (auto _ : state) {
     state.PauseTiming();
