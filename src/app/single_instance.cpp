@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <memory>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "app/app_name.h"
@@ -16,9 +17,19 @@ namespace lumbrel {
 namespace {
 
 constexpr char kOpenPrefix[] = "OPEN\n";
+constexpr char kEndMark = '\0';
 constexpr int kConnectMs = 1000;
 // A client that has not finished by then is dropped.
 constexpr int kReadMs = 3000;
+
+// The socket's mode keeps other users out, unless the socket was made in a
+// shared folder by someone else: the kernel's word on the peer decides.
+bool PeerIsThisUser(const QLocalSocket& socket) {
+  ucred cred{};
+  socklen_t len = sizeof cred;
+  return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
+         cred.uid == getuid();
+}
 
 }  // namespace
 
@@ -37,13 +48,16 @@ QString CSingleInstance::ServerName() {
 }
 
 QByteArray CSingleInstance::OpenMessage(const QString& absolutePath) {
-  return QByteArray(kOpenPrefix) + absolutePath.toUtf8();
+  return QByteArray(kOpenPrefix) + absolutePath.toUtf8() + kEndMark;
 }
 
 std::optional<QString> CSingleInstance::ParseOpenMessage(const QByteArray& message) {
   if (message.size() > kMaxMessage || !message.startsWith(kOpenPrefix)) return std::nullopt;
-  const QByteArray bytes = message.mid(static_cast<qsizetype>(sizeof(kOpenPrefix) - 1));
-  if (bytes.isEmpty() || bytes.contains('\0') || bytes.contains('\n')) return std::nullopt;
+  // Without its end mark the message was cut short: its path may name
+  // another file.
+  if (!message.endsWith(kEndMark)) return std::nullopt;
+  const QByteArray bytes = message.mid(static_cast<qsizetype>(sizeof(kOpenPrefix) - 1)).chopped(1);
+  if (bytes.isEmpty() || bytes.contains(kEndMark)) return std::nullopt;
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString path = decoder(bytes);
   if (decoder.hasError() || !QDir::isAbsolutePath(path)) return std::nullopt;
@@ -53,7 +67,7 @@ std::optional<QString> CSingleInstance::ParseOpenMessage(const QByteArray& messa
 bool CSingleInstance::HandToRunningCopy(const QString& absolutePath, const QString& serverName) {
   QLocalSocket socket;
   socket.connectToServer(serverName);
-  if (!socket.waitForConnected(kConnectMs)) return false;
+  if (!socket.waitForConnected(kConnectMs) || !PeerIsThisUser(socket)) return false;
   socket.write(OpenMessage(absolutePath));
   if (!socket.waitForBytesWritten(kConnectMs)) return false;
   socket.disconnectFromServer();
@@ -62,10 +76,17 @@ bool CSingleInstance::HandToRunningCopy(const QString& absolutePath, const QStri
 }
 
 bool CSingleInstance::Listen(const QString& serverName) {
+  // Listening would put a new socket in place of a running copy's: a start
+  // without a file never asked whether one is there.
+  {
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (probe.waitForConnected(kConnectMs)) return false;
+  }
   m_server = new QLocalServer(this);
   m_server->setSocketOptions(QLocalServer::UserAccessOption);
   if (!m_server->listen(serverName)) {
-    // Nobody answered on it (HandToRunningCopy failed), so it is stale.
+    // Nobody answered on it, so it is stale.
     QLocalServer::removeServer(serverName);
     if (!m_server->listen(serverName)) return false;
   }
@@ -79,6 +100,11 @@ void CSingleInstance::OnNewConnection() {
     bool dropped = false;
   };
   while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+    if (!PeerIsThisUser(*socket)) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
     auto in = std::make_shared<Incoming>();
     auto drop = [socket, in] {
       in->dropped = true;

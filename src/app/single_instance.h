@@ -1,7 +1,7 @@
 // CSingleInstance: one running copy per user and display. A second start
 // with a file hands the file's path to the running copy over a local socket
-// that only this user can reach, and ends. Malformed or oversized messages
-// are dropped.
+// that only this user can reach, and ends. Both ends check that the other
+// is the same user. Malformed, oversized or truncated messages are dropped.
 #pragma once
 
 #include <QObject>
@@ -23,13 +23,16 @@ class CSingleInstance : public QObject {
 
   // The socket: in the user's runtime directory when there is one.
   static QString ServerName();
-  // The message that asks the running copy to open a file, and its reading.
+  // The message that asks the running copy to open a file, and its reading:
+  // "OPEN\n", the path in UTF-8 (any byte but NUL, newlines included), and a
+  // NUL that marks the message as whole.
   static QByteArray OpenMessage(const QString& absolutePath);
   static std::optional<QString> ParseOpenMessage(const QByteArray& message);
-  // True when a running copy took the file.
+  // True when a running copy of this user took the file.
   static bool HandToRunningCopy(const QString& absolutePath, const QString& serverName = ServerName());
 
-  // Becomes the running copy; false when the socket cannot be made.
+  // Becomes the running copy; false when the socket cannot be made or a
+  // running copy answers on it already.
   bool Listen(const QString& serverName = ServerName());
 
  signals:

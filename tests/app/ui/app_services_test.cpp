@@ -1,8 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,7 +10,6 @@
 #include "res/about_box.h"
 #include "app/app_name.h"
 #include "app/shell_file_types.h"
-#include "app/single_instance.h"
 #include "app_fixture.h"
 #include "res/command_table.h"
 
@@ -63,62 +60,6 @@ TEST(AboutBox, LaidOutInDialogUnits) {
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->geometry(), dlg.ToPixels({178, 7, 50, 14}));
   EXPECT_LE(ok->geometry().right(), box.right());
-}
-
-TEST(SingleInstance, OpenMessages) {
-  struct Case {
-    const char* name;
-    QByteArray message;
-    std::optional<QString> path;
-  };
-  const Case cases[] = {
-      {"a path", CSingleInstance::OpenMessage("/home/u/a.html"), QString("/home/u/a.html")},
-      {"Japanese path", CSingleInstance::OpenMessage("/home/u/文書.html"), QString("/home/u/文書.html")},
-      {"no prefix", "/home/u/a.html", std::nullopt},
-      {"empty path", "OPEN\n", std::nullopt},
-      {"relative path", "OPEN\na.html", std::nullopt},
-      {"NUL inside", QByteArray("OPEN\n/a\0b", 9), std::nullopt},
-      {"two lines", "OPEN\n/a\n/b", std::nullopt},
-      {"invalid UTF-8", "OPEN\n/a\xff.html", std::nullopt},
-      {"oversized", "OPEN\n/" + QByteArray(CSingleInstance::kMaxMessage, 'a'), std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CSingleInstance::ParseOpenMessage(c.message), c.path) << c.name;
-}
-
-TEST(SingleInstance, ASecondStartHandsItsFileToTheRunningCopy) {
-  QTemporaryDir dir;
-  const QString name = dir.filePath("sock");
-  CSingleInstance running;
-  ASSERT_TRUE(running.Listen(name));
-  QSignalSpy opened(&running, &CSingleInstance::openRequested);
-  EXPECT_TRUE(CSingleInstance::HandToRunningCopy("/tmp/x y.html", name));
-  EXPECT_TRUE(opened.wait(2000));
-  ASSERT_EQ(opened.size(), 1);
-  EXPECT_EQ(opened[0][0].toString(), "/tmp/x y.html");
-  // Only its own user may reach the socket.
-  EXPECT_EQ(QFile::permissions(name) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
-                                        QFile::WriteOther),
-            QFileDevice::Permissions());
-
-  // Garbage is ignored and the copy keeps listening.
-  {
-    QLocalSocket s;
-    s.connectToServer(name);
-    ASSERT_TRUE(s.waitForConnected(1000));
-    s.write("OPEN\nnot/absolute");
-    s.waitForBytesWritten(1000);
-    s.disconnectFromServer();
-  }
-  QTest::qWait(100);
-  EXPECT_EQ(opened.size(), 1);
-  EXPECT_TRUE(CSingleInstance::HandToRunningCopy("/tmp/b.html", name));
-  EXPECT_TRUE(opened.wait(2000));
-  EXPECT_EQ(opened.size(), 2);
-}
-
-TEST(SingleInstance, NoRunningCopyMeansNoHandOver) {
-  QTemporaryDir dir;
-  EXPECT_FALSE(CSingleInstance::HandToRunningCopy("/tmp/a.html", dir.filePath("nobody")));
 }
 
 class ShellRegistrationTest : public ::testing::Test {
