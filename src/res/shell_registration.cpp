@@ -114,7 +114,6 @@ std::string DesktopEntry(std::string_view programPath) {
   s += "Version=1.0\n";
   s += "Name=" + name + "\n";
   s += "GenericName=" + typeName + "\n";
-  s += "Comment=" + typeName + "\n";
   s += "Exec=" + QuoteExecArgument(programPath) + " %f\n";
   s += "Icon=" + DesktopIconName() + "\n";
   s += "MimeType=" + std::string(kHtmlMimeType) + ";\n";
