@@ -1,0 +1,224 @@
+// Nothing lost on disk: random files through the real file code, saves that
+// fail in the ways a disk fails (the old file whole, a Japanese message, the
+// document still modified and the close still asking), and files at the
+// size of the text limit.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+#include "app/ui/app_fixture.h"
+#include "editor/ui/lumbrel_doc.h"
+#include "editor/ui/lumbrel_view.h"
+#include "res/command_table.h"
+#include "support/corpus_files.h"
+#include "support/random_file.h"
+#include "support/write_faults.h"
+
+namespace lumbrel::test {
+namespace {
+
+std::string ReadBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  const QByteArray b = f.readAll();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+bool WriteBytes(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) &&
+         f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// ---- random files through QFile and QSaveFile
+
+TEST(FileSafety, RandomFilesRoundTripThroughTheFileCode) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("page.html");
+  std::mt19937 rng(7117);
+  for (int i = 0; i < 120; ++i) {
+    const LineEnds ends = i % 2 ? LineEnds::CrLf : LineEnds::Mixed;
+    const std::string file = RandomFile(rng, ends, i % 30 == 29);
+    const std::string expected = ExpectedAfterRoundTrip(file);
+    SCOPED_TRACE("file " + std::to_string(i) + ", " + std::to_string(file.size()) + " bytes");
+    ASSERT_TRUE(WriteBytes(path, file));
+
+    // A document as the program makes one for each open: a new view, empty.
+    CLumbrelDoc doc;
+    CLumbrelView view(&doc, nullptr, LUMBREL_DATA_DIR "/");
+    const CLumbrelDoc::FileResult loaded = doc.Load(path);
+    ASSERT_TRUE(loaded) << loaded.message.toStdString();
+    ASSERT_EQ(view.GetSurface().GetText(), expected);
+    ASSERT_FALSE(doc.IsModified());
+    ASSERT_TRUE(doc.Save(path));
+    ASSERT_EQ(ReadBytes(path), expected);
+
+    CLumbrelDoc again;
+    CLumbrelView againView(&again, nullptr, LUMBREL_DATA_DIR "/");
+    ASSERT_TRUE(again.Load(path));
+    ASSERT_TRUE(again.Save(path));
+    ASSERT_EQ(ReadBytes(path), expected) << "a file in CR LF form comes back byte for byte";
+    ASSERT_EQ(Entries(dir.path()), QStringList{"page.html"});
+  }
+}
+
+// ---- failed saves through the document manager, answered as a user would
+
+enum class Fault { FolderGone, FolderNotWritable, ReadOnlyFile, DiskFull };
+
+struct FaultCase {
+  const char* name;
+  Fault fault;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedSave : public AppTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
+  const Fault fault = GetParam().fault;
+  const QString folder = m_dir.filePath("site");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  std::unique_ptr<SmallFileSystem> small;
+  if (fault == Fault::DiskFull) {
+    small = std::make_unique<SmallFileSystem>(folder.toStdString(), 256 * 1024);
+    if (!small->Ready()) GTEST_SKIP() << small->Why();
+  }
+  const QString file = folder + "/page.html";
+  const std::string old = "<HTML>\r\n<BODY>old</BODY>\r\n";
+  ASSERT_TRUE(WriteBytes(file, old));
+  ASSERT_TRUE(Start({file}));
+  CLumbrelDoc* doc = View()->GetDocument();
+
+  // A megabyte typed in (more than the small disk holds), then one key.
+  CHtmlEdit& edit = View()->GetEdit();
+  edit.SetSel(0, 0);
+  edit.ReplaceSel(std::string(1 << 20, 'x') + "\r\n", true);
+  QTest::keyClicks(&edit, "Z");
+  ASSERT_TRUE(doc->IsModified());
+
+  QString oldFile = file;  // where the old bytes are to be found afterwards
+  std::unique_ptr<WriteProtected> protect;
+  switch (fault) {
+    case Fault::FolderGone:
+      oldFile = m_dir.filePath("moved/page.html");
+      ASSERT_TRUE(QDir().rename(folder, m_dir.filePath("moved")));
+      break;
+    case Fault::FolderNotWritable:
+    case Fault::ReadOnlyFile:
+      protect = std::make_unique<WriteProtected>((fault == Fault::ReadOnlyFile ? file : folder).toStdString());
+      if (!protect->Ready()) GTEST_SKIP() << protect->Why();
+      break;
+    case Fault::DiskFull:
+      break;
+  }
+  const QString oldFolder = QFileInfo(oldFile).path();
+
+  {
+    ModalAnswerer answers;  // the message box: read and closed with OK
+    Frame()->RouteCommand(ID_FILE_SAVE);
+    Settle();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("保存できませんでした")))
+        << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file)));
+  }
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(ReadBytes(oldFile), old);
+  EXPECT_EQ(Entries(oldFolder), QStringList{"page.html"}) << "no temporary file left behind";
+  if (fault == Fault::FolderGone) {
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "the save made no folder";
+  }
+
+  {  // Closing asks; Cancel keeps the window.
+    ModalAnswerer answers;
+    answers.QueueButton(QStringLiteral("キャンセル"));
+    Frame()->RouteCommand(ID_FILE_CLOSE);
+    Settle();
+    ASSERT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts[0].endsWith(QStringLiteral(" への変更を保存しますか?")));
+    EXPECT_EQ(ChildTitles(), QStringList{"page.html"});
+  }
+  {  // Yes tries again, fails again, and the window stays.
+    ModalAnswerer answers;
+    answers.QueueButton(QStringLiteral("はい"));
+    Frame()->RouteCommand(ID_FILE_CLOSE);
+    Settle();
+    ASSERT_EQ(answers.texts.size(), 2);
+    EXPECT_TRUE(answers.texts[1].contains(QStringLiteral("保存できませんでした")));
+    EXPECT_EQ(ChildTitles(), QStringList{"page.html"});
+    EXPECT_TRUE(doc->IsModified());
+  }
+  {  // No closes without writing.
+    ModalAnswerer answers;
+    answers.QueueButton(QStringLiteral("いいえ"));
+    Frame()->RouteCommand(ID_FILE_CLOSE);
+    Settle();
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(ChildTitles().isEmpty());
+  }
+  EXPECT_EQ(ReadBytes(oldFile), old);
+  EXPECT_EQ(Entries(oldFolder), QStringList{"page.html"});
+}
+
+const FaultCase kFaults[] = {
+    {"FolderGone", Fault::FolderGone},
+    {"FolderNotWritable", Fault::FolderNotWritable},
+    {"ReadOnlyFile", Fault::ReadOnlyFile},
+    {"DiskFull", Fault::DiskFull},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the text limit
+
+using TextLimitFiles = AppTest;
+
+TEST_F(TextLimitFiles, HundredMegabyteFileOpensAndSavesByteForByte) {
+  const std::string bytes = MakeBigHtml(100'000'000, true);
+  const QString file = m_dir.filePath("big.html");
+  ASSERT_TRUE(WriteBytes(file, bytes));
+  ASSERT_TRUE(Start({file}));
+  CLumbrelDoc* doc = View()->GetDocument();
+  ASSERT_EQ(View()->GetEdit().GetTextLength(), static_cast<Position>(bytes.size()));
+  EXPECT_TRUE(View()->GetEdit().TextView() == bytes);
+  EXPECT_FALSE(doc->IsModified());
+
+  const QString copy = m_dir.filePath("copy.html");
+  ASSERT_TRUE(doc->Save(copy));
+  EXPECT_TRUE(ReadBytes(copy) == bytes);
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(TextLimitFiles, FileOverTheLimitIsRefusedAndLeftAsItIs) {
+  ASSERT_TRUE(Start());
+  // Sparse: past the limit by one byte without writing the bytes.
+  const QString file = m_dir.filePath("huge.html");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(kTextLimit) + 1));
+  }
+  ModalAnswerer answers;
+  EXPECT_EQ(m_app->DocManager()->OpenDocumentFile(file), nullptr);
+  Settle();
+  ASSERT_EQ(answers.texts.size(), 1);
+  EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("大きすぎる"))) << answers.texts[0].toStdString();
+  EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("134,217,728")));
+  EXPECT_EQ(ChildTitles(), QStringList{"無題1"}) << "no half-made window";
+  EXPECT_EQ(QFileInfo(file).size(), qint64(kTextLimit) + 1);
+}
+
+}  // namespace
+}  // namespace lumbrel::test
