@@ -1,0 +1,136 @@
+// Opening a document: a 10 MB and a 100 MB HTML file loaded through
+// CLumbrelDoc::Load into a view's CHtmlEdit, then the view's initial update
+// (the first full recolour). Each open runs in a fresh process of this same
+// program, so its peak memory (VmHWM) is its own; "peak_x" is that peak
+// above the memory in use before the open, over the file's size.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/fonts.h"
+#include "editor/ui/lumbrel_doc.h"
+#include "editor/ui/lumbrel_view.h"
+
+namespace lumbrel {
+namespace {
+
+constexpr const char* kMeasureSwitch = "--measure-open=";
+
+// kB from /proc/self/status, e.g. "VmHWM:" or "VmRSS:".
+long StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
+
+// The child's part: one open, then "seconds peak-bytes-above-start".
+int MeasureOpen(const QString& path) {
+  CLumbrelDoc doc;
+  CLumbrelView view(&doc, nullptr, LUMBREL_BENCH_DATA_DIR "/");
+  const long before = StatusKb("VmRSS:");
+  QElapsedTimer timer;
+  timer.start();
+  const CLumbrelDoc::FileResult result = doc.Load(path);
+  if (!result) {
+    std::fprintf(stderr, "%s\n", result.message.toStdString().c_str());
+    return 1;
+  }
+  view.OnInitialUpdate();
+  const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+  const long peak = StatusKb("VmHWM:");
+  std::printf("%.6f %ld\n", seconds, (peak - before) * 1024);
+  return 0;
+}
+
+// HTML of about `bytes` bytes with CR LF lines: the shared corpus's pages
+// over and over where it is at hand, else a fixed mix of tags, attributes,
+// comments and Japanese text.
+std::string BigHtml(std::size_t bytes) {
+  std::string chunk;
+  const QDir corpus(QStringLiteral(LUMBREL_BENCH_DATA_DIR "/../../shared/corpus"));
+  for (const QString& name : corpus.entryList({"*.html"}, QDir::Files, QDir::Name)) {
+    if (name.startsWith("derived_")) continue;
+    QFile f(corpus.filePath(name));
+    if (f.open(QIODevice::ReadOnly)) chunk += f.readAll().replace("\r\n", "\n").replace("\n", "\r\n").toStdString();
+  }
+  if (chunk.empty())
+    chunk = "<p class=\"body\">Some text with <a href=\"index.html\">a link</a> and "
+            "<b>bold</b>.</p>\r\n<!-- a comment with > in it -->\r\n"
+            "<td bgcolor='#FFFFFF' width=\"50%\">セル</td>\r\n";
+  std::string t;
+  t.reserve(bytes + chunk.size());
+  while (t.size() < bytes) t += chunk;
+  t.resize(t.rfind("\r\n", bytes) + 2);
+  return t;
+}
+
+void BM_OpenDocument(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1'000'000;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big.html");
+  {
+    const std::string text = BigHtml(bytes);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
+      state.SkipWithError("cannot write the file");
+      return;
+    }
+  }
+  const double size = static_cast<double>(QFileInfo(path).size());
+  double peakRatio = 0;
+  for (auto _ : state) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString(kMeasureSwitch) + path});
+    child.waitForFinished(-1);
+    double seconds = 0;
+    long long peak = 0;
+    if (child.exitCode() != 0 ||
+        std::sscanf(child.readAllStandardOutput().constData(), "%lf %lld", &seconds, &peak) != 2) {
+      state.SkipWithError(("the open failed: " + child.readAllStandardError().toStdString()).c_str());
+      return;
+    }
+    state.SetIterationTime(seconds);
+    peakRatio = std::max(peakRatio, static_cast<double>(peak) / size);
+  }
+  state.counters["peak_x"] = peakRatio;
+  state.counters["MB"] = size / 1e6;
+}
+BENCHMARK(BM_OpenDocument)
+    ->Arg(10)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace lumbrel
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  lumbrel::RegisterFontSubstitutions();
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], lumbrel::kMeasureSwitch, std::strlen(lumbrel::kMeasureSwitch)) == 0)
+      return lumbrel::MeasureOpen(QString::fromLocal8Bit(argv[i] + std::strlen(lumbrel::kMeasureSwitch)));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
