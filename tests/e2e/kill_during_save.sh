@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Kills the real program with SIGKILL in the middle of saving a 100 MB
+# document, again and again, and checks each time that the file is either
+# wholly the old one or wholly the new one, and that no stray file is left
+# beside it. Uses the display in DISPLAY when there is one, else starts its
+# own virtual X server.
+# Usage: tests/e2e/kill_during_save.sh path/to/lumbrel [kills]
+set -uo pipefail
+BIN=$(readlink -f "${1:?usage: $0 BINARY [KILLS]}")
+KILLS=${2:-22}
+HERE=$(cd "$(dirname "$0")" && pwd)
+CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../../../shared/corpus}
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+finish() { echo "$passed passed, $failed failed"; [ "$failed" -eq 0 ]; exit; }
+
+for tool in Xvfb xdotool xdpyinfo sha256sum; do
+  command -v "$tool" >/dev/null || { fail "$tool is missing"; finish; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  for n in $(seq 141 190); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  [ -n "$xvfb_pid" ] || { fail "no virtual X server"; finish; }
+fi
+
+# A copy of our own: settings, registration and the running-copy socket.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export LANG=C.UTF-8
+cd "$work"
+
+# The old file: the corpus's pages with CR LF line ends, repeated to 100 MB.
+# Saving after typing "Z" at the start gives "Z" and then the old bytes.
+mkdir "$work/doc"
+doc="$work/doc/big.html"
+old="$work/old.html"
+cat "$CORPUS"/*.html 2>/dev/null | awk '{ sub(/\r$/, ""); printf "%s\r\n", $0 }' >"$work/chunk"
+[ -s "$work/chunk" ] || printf '<P CLASS="x">text &amp; more</P>\r\n<!-- note -->\r\n' >"$work/chunk"
+: >"$old"
+while [ "$(stat -c %s "$old")" -lt 100000000 ]; do cat "$work/chunk" >>"$old"; done
+old_sum=$(sha256sum <"$old" | cut -d' ' -f1)
+new_sum=$({ printf Z; cat "$old"; } | sha256sum | cut -d' ' -f1)
+echo "old file: $(stat -c %s "$old") bytes"
+
+# Starts the program on the old file and types "Z" at the start; the
+# window's id in $wid.
+start_and_type() {
+  cp "$old" "$doc"
+  "$BIN" "$doc" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  wid=""
+  for _ in $(seq 300); do
+    wid=$(xdotool search --name '^Lumbrel - big.html$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$wid" ] || return 1
+  sleep 0.3
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key ctrl+Home
+  xdotool type Z
+  # Typing into 100 MB takes a moment; the save is timed from Ctrl+S on.
+  sleep 0.8
+}
+
+stop_app() {
+  kill -9 "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+
+strays() { find "$work/doc" -mindepth 1 ! -path "$doc" -printf '%f\n'; }
+
+# Once without a kill: the save's duration, and the new file as expected.
+if ! start_and_type; then
+  fail "the program opens the 100 MB file"
+  cat "$work/app.log"
+  finish
+fi
+inode=$(stat -c %i "$doc")
+t0=$(date +%s%N)
+xdotool key ctrl+s
+for _ in $(seq 1000); do
+  [ "$(stat -c %i "$doc" 2>/dev/null)" != "$inode" ] && break
+  sleep 0.01
+done
+save_ms=$((($(date +%s%N) - t0) / 1000000))
+sleep 0.2
+if [ "$(sha256sum <"$doc" | cut -d' ' -f1)" = "$new_sum" ]; then
+  pass "an undisturbed save writes \"Z\" and the old bytes (${save_ms} ms)"
+else
+  fail "an undisturbed save writes \"Z\" and the old bytes (got $(stat -c %s "$doc") bytes)"
+  stop_app
+  finish
+fi
+stop_app
+
+old_seen=0
+new_seen=0
+stray_seen=0
+for i in $(seq "$KILLS"); do
+  if ! start_and_type; then
+    fail "kill $i: the program opens the 100 MB file"
+    stop_app
+    continue
+  fi
+  delay_ms=$((RANDOM % (save_ms * 2 + 1)))
+  xdotool key ctrl+s
+  sleep "$(awk -v ms="$delay_ms" 'BEGIN { printf "%.3f", ms / 1000 }')"
+  stop_app
+  sum=$(sha256sum <"$doc" | cut -d' ' -f1)
+  left=$(strays)
+  if [ "$sum" = "$old_sum" ]; then
+    old_seen=$((old_seen + 1))
+    state=old
+  elif [ "$sum" = "$new_sum" ]; then
+    new_seen=$((new_seen + 1))
+    state=new
+  else
+    state="neither ($(stat -c %s "$doc") bytes)"
+  fi
+  if [ "$state" = old ] || [ "$state" = new ]; then
+    pass "kill $i after $delay_ms ms: the file is wholly $state"
+  else
+    fail "kill $i after $delay_ms ms: the file is $state"
+  fi
+  if [ -n "$left" ]; then
+    stray_seen=$((stray_seen + 1))
+    fail "kill $i: left beside the file: $(echo $left)"
+    find "$work/doc" -mindepth 1 ! -path "$doc" -delete
+  fi
+done
+echo "kills: $KILLS (save ${save_ms} ms), file old $old_seen, new $new_seen, stray files after $stray_seen"
+finish
