@@ -1,5 +1,6 @@
 #include "app/res_qt.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QPixmap>
 
@@ -65,11 +66,17 @@ QImage PictureImage(const Picture& picture) {
 }
 
 QIcon LoadIcon(int resource) {
+  // Built once: every fresh icon leaves its own scaled pictures in the
+  // pixmap cache, a few KB for each document window ever opened. Never
+  // destroyed, as pixmaps must not outlive the application object.
+  static auto* const built = new QHash<int, QIcon>;
+  if (auto it = built->constFind(resource); it != built->constEnd()) return *it;
   QIcon icon;
   for (int size : {32, 16}) {
     const Picture p = IconPicture(resource, size);
     if (p.width > 0) icon.addPixmap(QPixmap::fromImage(PictureImage(p)));
   }
+  built->insert(resource, icon);
   return icon;
 }
 
