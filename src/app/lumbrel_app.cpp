@@ -8,6 +8,7 @@
 
 #include "app/about_dlg.h"
 #include "app/app_name.h"
+#include "app/child_frame.h"
 #include "app/doc_manager.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
@@ -36,7 +37,10 @@ CLumbrelApp::CLumbrelApp(AppOptions options, QObject* parent)
 
 CLumbrelApp::~CLumbrelApp() {
   if (m_recent) m_recent->WriteList();
-  // The windows go before the documents they show.
+  // The windows go before the documents they show, the document windows
+  // (closed ones waiting for deletion too) while the frame is whole: their
+  // going updates the frame.
+  if (m_frame) qDeleteAll(m_frame->findChildren<CChildFrame*>());
   m_frame.reset();
   m_docs.reset();
 }
