@@ -134,6 +134,8 @@ else
   fail "the document type is registered with the shell"
 fi
 
+. "$HERE/insert_commands.sh"
+
 "$HERE/kill_during_save.sh" "$BIN" && pass "SIGKILL during a 100 MB save leaves the file wholly old or new" || fail "SIGKILL during a 100 MB save leaves the file wholly old or new"
 [ -n "${E2E_KEEP_SCREENSHOT:-}" ] && cp "$work/typed.png" "$E2E_KEEP_SCREENSHOT"
 echo "$passed passed, $failed failed"
