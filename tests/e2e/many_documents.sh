@@ -28,7 +28,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 141 190); do
+for n in $(seq 191 240); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
   Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
