@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/line_ends.h"
 #include "editor/virtual_keys.h"
 
 namespace lumbrel {
@@ -391,19 +392,7 @@ void MemorySurface::Paste() {
   const auto& clip = Clipboard();
   if (!clip || clip->empty()) return;
   // Pasted text gets CR LF line ends, so files stay CR LF.
-  std::string text;
-  text.reserve(clip->size());
-  for (std::size_t i = 0; i < clip->size(); ++i) {
-    const char c = (*clip)[i];
-    if (c == '\r') {
-      text += "\r\n";
-      if (i + 1 < clip->size() && (*clip)[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      text += "\r\n";
-    } else {
-      text += c;
-    }
-  }
+  const std::string text = WithCrLfLineEnds(*clip);
   ReplaceSel(text, true);
 }
 

@@ -1,0 +1,145 @@
+// CHtmlEdit's window services and input: message boxes, the caret's screen
+// position, posted characters, and the key, input-method, mouse and focus
+// events that reach the keystroke handler.
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+#include "app/app_name.h"
+#include "editor/memory_surface.h"
+#include "editor/ui/edit_keys.h"
+#include "editor/ui/html_edit.h"
+
+namespace lumbrel {
+
+namespace {
+
+// A character message queued by PostChar.
+class PostedChar : public QEvent {
+ public:
+  explicit PostedChar(int code) : QEvent(Kind()), code(code) {}
+  static Type Kind() {
+    static const Type type = static_cast<Type>(registerEventType());
+    return type;
+  }
+  const int code;
+};
+
+}  // namespace
+
+// ---- window services
+
+ScreenPoint CHtmlEdit::GetCaretScreenPos() const {
+  const long caret = Send(SCI_GETCURRENTPOS);
+  const QPoint local(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, caret)),
+                     static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, caret)));
+  const QPoint global = viewport()->mapToGlobal(local);
+  return {global.x(), global.y()};
+}
+
+void CHtmlEdit::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text),
+                  QMessageBox::Ok, this);
+  box.exec();
+}
+
+void CHtmlEdit::PostChar(int code) { QCoreApplication::postEvent(this, new PostedChar(code)); }
+
+// ---- keys
+
+void CHtmlEdit::DefaultKey() {
+  if (m_current.kind == CurrentMessage::KeyDown) {
+    if (!m_current.keyEvent || !IsEditingKey(m_current.keyEvent)) return;
+    m_deletedStyle.reset();
+    const ChangeScope scope(*this);
+    QsciScintilla::keyPressEvent(m_current.keyEvent);
+    // A deletion leaves the deleted text's style to be typed next, as
+    // replacing a selection with nothing does.
+    if (m_deletedStyle) m_insertionStyle = *m_deletedStyle;
+    else InsertionStyleFromSelection();
+    return;
+  }
+  if (m_current.kind != CurrentMessage::Char) return;
+  const int c = m_current.code;
+  if (c == 13) {
+    InsertTyped("\r\n");
+  } else if (c == 9 || (c >= 32 && c != 127)) {
+    std::string s;
+    AppendUtf8(s, c);
+    InsertTyped(s);
+  }
+  // Backspace (8) deleted at key-down; other control characters type nothing.
+}
+
+void CHtmlEdit::DeliverKeyDown(int vk, QKeyEvent* e) {
+  const CurrentMessage saved = m_current;
+  m_current = {CurrentMessage::KeyDown, vk, e};
+  ++m_handling;
+  m_handler->OnKeyDown(vk);
+  --m_handling;
+  m_current = saved;
+}
+
+void CHtmlEdit::DeliverChar(int code) {
+  const CurrentMessage saved = m_current;
+  m_current = {CurrentMessage::Char, code, nullptr};
+  ++m_handling;
+  m_handler->OnChar(code);
+  --m_handling;
+  m_current = saved;
+}
+
+bool CHtmlEdit::event(QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride) {
+    // Leave the main window's accelerators their keys.
+    auto* ke = static_cast<QKeyEvent*>(e);
+    ke->setAccepted(ClaimsKey(ke));
+    return true;
+  }
+  if (e->type() == PostedChar::Kind()) {
+    DeliverChar(static_cast<PostedChar*>(e)->code);
+    return true;
+  }
+  return QsciScintilla::event(e);
+}
+
+void CHtmlEdit::keyPressEvent(QKeyEvent* e) {
+  if (IsCommandCombination(e) && !IsEditingKey(e)) {
+    e->ignore();  // an accelerator nobody took: it types nothing
+    return;
+  }
+  e->accept();
+  DeliverKeyDown(VirtualKeyOf(e), e);
+  if (IsCommandCombination(e)) return;
+  for (int code : CharactersOf(e)) DeliverChar(code);
+}
+
+void CHtmlEdit::inputMethodEvent(QInputMethodEvent* e) {
+  // Only committed text is typed; it goes through the handlers like keys.
+  for (char32_t cp : e->commitString().toUcs4())
+    if (cp >= 32 && cp != 127) DeliverChar(static_cast<int>(cp));
+  e->accept();
+}
+
+bool CHtmlEdit::focusNextPrevChild(bool /*next*/) { return false; }  // Tab types a tab
+
+void CHtmlEdit::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) HidePopup();
+  if (e->button() == Qt::MiddleButton) {
+    e->accept();  // no paste of the X selection: it would bypass the limit and styles
+    return;
+  }
+  QsciScintilla::mousePressEvent(e);
+}
+
+void CHtmlEdit::focusOutEvent(QFocusEvent* e) {
+  // A message box or colour dialog opened by the handlers takes the focus
+  // for a moment; the popup stays as the handlers left it.
+  if (m_handling == 0) HidePopup();
+  QsciScintilla::focusOutEvent(e);
+}
+
+}  // namespace lumbrel
