@@ -29,7 +29,10 @@ bool FileStoreArchive::Open(const QString& path) {
 void FileStoreArchive::WriteString(std::string_view bytes) {
   if (!m_good || bytes.empty()) return;
   const qint64 size = static_cast<qint64>(bytes.size());
-  if (m_file.write(bytes.data(), size) != size) m_good = false;
+  if (m_file.write(bytes.data(), size) != size) {
+    m_good = false;
+    m_error = m_file.errorString();  // before cancelling overwrites it
+  }
 }
 
 bool FileStoreArchive::Commit() {
@@ -39,6 +42,7 @@ bool FileStoreArchive::Commit() {
     return false;
   }
   m_good = m_file.commit();
+  if (!m_good) m_error = m_file.errorString();
   return m_good;
 }
 

@@ -33,7 +33,7 @@ class FileStoreArchive : public LineArchive {
   // Replaces the file with what was written; false if anything failed, and
   // then the old file is untouched.
   bool Commit();
-  QString ErrorString() const { return m_file.errorString(); }
+  QString ErrorString() const { return m_error.isEmpty() ? m_file.errorString() : m_error; }
 
   bool IsLoading() const override { return false; }
   bool ReadString(std::string&) override { return false; }
@@ -42,6 +42,7 @@ class FileStoreArchive : public LineArchive {
 
  private:
   QSaveFile m_file;
+  QString m_error;
   bool m_good = true;
 };
 

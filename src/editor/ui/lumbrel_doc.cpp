@@ -19,8 +19,11 @@ const char* const kTooLarge =
 const char* const kSaveFailed =
     "ファイル \"%1\" に保存できませんでした。\n既存のファイルは変更されていません。";
 
-CLumbrelDoc::FileResult Failure(const char* text, const QString& path) {
-  return {false, QString::fromUtf8(text).arg(QDir::toNativeSeparators(path))};
+CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QString& reason = {}) {
+  QString message = QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
+  // The system's own words for the cause (disk full, no permission, ...).
+  if (!reason.isEmpty()) message += QStringLiteral("\n(%1)").arg(reason);
+  return {false, message};
 }
 
 }  // namespace
@@ -59,9 +62,9 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
 
 CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   FileStoreArchive ar;
-  if (!ar.Open(path)) return Failure(kSaveFailed, path);
+  if (!ar.Open(path)) return Failure(kSaveFailed, path, ar.ErrorString());
   if (CLumbrelView* view = GetFirstView()) view->Serialize(ar);
-  if (!ar.Commit()) return Failure(kSaveFailed, path);
+  if (!ar.Commit()) return Failure(kSaveFailed, path, ar.ErrorString());
   SetModifiedFlag(false);
   SetPathName(path);
   return {};
