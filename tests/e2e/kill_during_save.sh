@@ -10,15 +10,8 @@ BIN=$(readlink -f "${1:?usage: $0 BINARY [KILLS]}")
 KILLS=${2:-22}
 HERE=$(cd "$(dirname "$0")" && pwd)
 CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../../../shared/corpus}
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
-finish() { echo "$passed passed, $failed failed"; [ "$failed" -eq 0 ]; exit; }
-
-for tool in Xvfb xdotool xdpyinfo sha256sum; do
-  command -v "$tool" >/dev/null || { fail "$tool is missing"; finish; }
-done
+. "$HERE/lib.sh"
+need_tools Xvfb xdotool xdpyinfo sha256sum
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -32,25 +25,11 @@ cleanup() {
 trap cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  for n in $(seq 141 190); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-      DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-      sleep 0.1
-    done
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  done
-  [ -n "$xvfb_pid" ] || { fail "no virtual X server"; finish; }
+  start_xvfb 141 190
 fi
 
 # A copy of our own: settings, registration and the running-copy socket.
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export LANG=C.UTF-8
+private_home
 cd "$work"
 
 # The old file: the corpus's pages with CR LF line ends, repeated to 100 MB.

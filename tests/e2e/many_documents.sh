@@ -7,15 +7,8 @@
 set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY}")
 CYCLES=${CYCLES:-100}
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
-finish() { echo "$passed passed, $failed failed"; [ "$failed" -eq 0 ]; exit $?; }
-
-for tool in Xvfb xdotool xdpyinfo python3; do
-  command -v "$tool" >/dev/null || { fail "$tool is missing"; finish; }
-done
+. "$(dirname "$0")/lib.sh"
+need_tools Xvfb xdotool xdpyinfo python3
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -28,23 +21,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 191 240); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { fail "no virtual X server"; finish; }
+start_xvfb 191 240
 
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export LANG=C.UTF-8
+private_home
 cd "$work"
 
 title_is() { xdotool search --name "^$1\$" 2>/dev/null | head -1; }

@@ -6,14 +6,9 @@
 set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY}")
 HERE=$(cd "$(dirname "$0")" && pwd)
-passed=0
-failed=0
-pass() { echo "PASS: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+. "$HERE/lib.sh"
 
-for tool in Xvfb xdotool import xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing"; echo "0 passed, 1 failed"; exit 1; }
-done
+need_tools Xvfb xdotool import xdpyinfo
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -26,25 +21,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own: the first free number from 90 on.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-done
-[ -n "$xvfb_pid" ] || { echo "FAIL: no virtual X server"; echo "0 passed, 1 failed"; exit 1; }
+# A display of our own.
+start_xvfb 90 140
 
-# Settings, shell registration and the running-copy socket stay in here.
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-export LANG=C.UTF-8
+private_home
 doc="$work/page.html"
 : >"$doc"
 cd "$work"

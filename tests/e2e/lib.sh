@@ -1,0 +1,47 @@
+# Shared by the end-to-end scripts (sourced): the tally, a private virtual X
+# server, and settings folders of the test's own.
+
+passed=0
+failed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+finish() { echo "$passed passed, $failed failed"; [ "$failed" -eq 0 ]; exit; }
+
+# Fails the run at once unless every named tool is installed.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { fail "$tool is missing"; finish; }
+  done
+}
+
+# Starts Xvfb on the first free display number in FIRST..LAST and exports
+# DISPLAY; sets xvfb_pid. Logs go to $work/xvfb.log.
+start_xvfb() {
+  local n
+  xvfb_pid=""
+  for n in $(seq "$1" "$2"); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do
+      DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  fail "no virtual X server"
+  finish
+}
+
+# Settings, shell registration and the running-copy socket stay in $work.
+private_home() {
+  export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  export LANG=C.UTF-8
+}
