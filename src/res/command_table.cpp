@@ -96,15 +96,15 @@ constexpr StringEntry kStrings[] = {
     {ID_INDICATOR_SCRL, "SCRL"},
     {AFX_IDS_WINDOW_PROMPT, "指定のｳｨﾝﾄﾞｳを表示"},
     // Prompts of the windows' system menus.
-    {61184, "ｳｨﾝﾄﾞｳのｻｲｽﾞを変更"},
-    {61185, "ｳｨﾝﾄﾞｳの位置を変更"},
-    {61186, "ｳｨﾝﾄﾞｳを最小化する"},
-    {61187, "ｳｨﾝﾄﾞｳを最大化する"},
-    {61188, "次のｳｨﾝﾄﾞｳに切り替える"},
-    {61189, "前のｳｨﾝﾄﾞｳに切り替える"},
-    {61190, "作業中のｳｨﾝﾄﾞｳを閉じ、変更したﾌｧｲﾙの保存を指示"},
-    {61202, "ｳｨﾝﾄﾞｳを通常のｻｲｽﾞに戻す"},
-    {61203, "ｱﾌﾟﾘｹｰｼｮﾝの切り替え"},
+    {AFX_IDS_SCSIZE, "ｳｨﾝﾄﾞｳのｻｲｽﾞを変更"},
+    {AFX_IDS_SCMOVE, "ｳｨﾝﾄﾞｳの位置を変更"},
+    {AFX_IDS_SCMINIMIZE, "ｳｨﾝﾄﾞｳを最小化する"},
+    {AFX_IDS_SCMAXIMIZE, "ｳｨﾝﾄﾞｳを最大化する"},
+    {AFX_IDS_SCNEXTWINDOW, "次のｳｨﾝﾄﾞｳに切り替える"},
+    {AFX_IDS_SCPREVWINDOW, "前のｳｨﾝﾄﾞｳに切り替える"},
+    {AFX_IDS_SCCLOSE, "作業中のｳｨﾝﾄﾞｳを閉じ、変更したﾌｧｲﾙの保存を指示"},
+    {AFX_IDS_SCRESTORE, "ｳｨﾝﾄﾞｳを通常のｻｲｽﾞに戻す"},
+    {AFX_IDS_SCTASKLIST, "ｱﾌﾟﾘｹｰｼｮﾝの切り替え"},
 };
 
 using K = MenuKind;

@@ -65,6 +65,16 @@ inline constexpr int IDR_LUMBRELTYPE = 129;  // document template: document stri
 inline constexpr int IDR_CONTEXTMENU = 130;  // the text's context menu
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int AFX_IDS_WINDOW_PROMPT = 61215;  // the Window menu's document entries
+// The prompts of a window's system menu items.
+inline constexpr int AFX_IDS_SCSIZE = 61184;
+inline constexpr int AFX_IDS_SCMOVE = 61185;
+inline constexpr int AFX_IDS_SCMINIMIZE = 61186;
+inline constexpr int AFX_IDS_SCMAXIMIZE = 61187;
+inline constexpr int AFX_IDS_SCNEXTWINDOW = 61188;
+inline constexpr int AFX_IDS_SCPREVWINDOW = 61189;
+inline constexpr int AFX_IDS_SCCLOSE = 61190;
+inline constexpr int AFX_IDS_SCRESTORE = 61202;
+inline constexpr int AFX_IDS_SCTASKLIST = 61203;
 // The help topic the Help command opens.
 inline constexpr int kHelpContext = 1;
 

@@ -2,6 +2,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -114,6 +115,47 @@ TEST_F(MainFrameTest, ToolbarSwitchHidesTheBarAndClearsItsCheck) {
   EXPECT_TRUE(toggle->isChecked());
   Frame()->CommandAction(ID_VIEW_STATUS_BAR)->trigger();
   EXPECT_TRUE(Frame()->statusBar()->isHidden());
+}
+
+TEST_F(MainFrameTest, DocumentWindowMenuItemsPromptInTheStatusBar) {
+  ASSERT_TRUE(Start());
+  QMenu* menu = Frame()->ActiveChild()->systemMenu();
+  ASSERT_NE(menu, nullptr);
+  struct Case {
+    const char* item;  // the window's own wording, before translation
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"&Restore", "ｳｨﾝﾄﾞｳを通常のｻｲｽﾞに戻す"}, {"&Move", "ｳｨﾝﾄﾞｳの位置を変更"},
+      {"&Size", "ｳｨﾝﾄﾞｳのｻｲｽﾞを変更"},          {"Mi&nimize", "ｳｨﾝﾄﾞｳを最小化する"},
+      {"Ma&ximize", "ｳｨﾝﾄﾞｳを最大化する"},        {"Stay on &Top", ""},
+      {"&Close", "作業中のｳｨﾝﾄﾞｳを閉じ、変更したﾌｧｲﾙの保存を指示"},
+  };
+  auto find = [menu](const QString& text) -> QAction* {
+    for (QAction* a : menu->actions())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  // A grayed item cannot be highlighted: Restore is tried on a maximised
+  // window, Maximize on a normal one.
+  QSet<QString> tried;
+  for (bool maximised : {false, true}) {
+    if (maximised) Frame()->ActiveChild()->showMaximized();
+    menu->popup(QPoint(0, 0));
+    for (const Case& c : cases) {
+      QAction* a = find(QCoreApplication::translate("QMdiSubWindow", c.item));
+      ASSERT_NE(a, nullptr) << c.item;
+      if (!a->isEnabled()) continue;
+      tried.insert(c.item);
+      // Something else first, so a prompt left over cannot pass.
+      Frame()->statusBar()->showMessage("x");
+      menu->setActiveAction(a);
+      EXPECT_EQ(Frame()->statusBar()->currentMessage(), QString::fromUtf8(c.prompt)) << c.item;
+    }
+  }
+  EXPECT_EQ(tried.size(), std::size(cases));
+  menu->hide();
+  EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
 }
 
 class AcceleratorTest : public AppTest {
