@@ -83,8 +83,8 @@ CFindReplaceDialog::CFindReplaceDialog(FindDialogKind kind, const std::string& f
     if (prev) setTabOrder(prev, w);
     prev = w;
   }
-  for (QPushButton* b : {m_findNext, m_replaceOne, m_replaceAll, m_cancel})
-    if (b && b != m_findNext) b->setAutoDefault(false);
+  // Every button keeps Qt's auto-default: Enter presses the focused button,
+  // and Find Next while a text or a box has the focus.
 
   connect(m_findNext, &QPushButton::clicked, this, [this] { Press(FR_FINDNEXT); });
   if (replace) {

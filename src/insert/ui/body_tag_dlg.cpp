@@ -39,7 +39,6 @@ CBodyTagDlg::CBodyTagDlg(ColorPicker& picker, QWidget* parent) : QDialog(parent)
     if (f.buttonId) {
       m_buttons[i] = new QPushButton(caption, this);
       m_buttons[i]->setObjectName(QStringLiteral("button%1").arg(f.buttonId));
-      m_buttons[i]->setAutoDefault(false);
       PlaceControl(*this, *m_buttons[i], kRows[i].side);
       connect(m_buttons[i], &QPushButton::clicked, this, [this, i] { OnColorButton(i); });
     } else {
@@ -54,8 +53,9 @@ CBodyTagDlg::CBodyTagDlg(ColorPicker& picker, QWidget* parent) : QDialog(parent)
   PlaceControl(*this, *ok, kOk);
   auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
   cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  cancel->setAutoDefault(false);
   PlaceControl(*this, *cancel, kCancel);
+  // Every button keeps Qt's auto-default: Enter presses the focused button,
+  // and OK while an edit has the focus.
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

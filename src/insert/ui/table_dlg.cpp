@@ -31,7 +31,6 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
   PlaceControl(*this, *ok, {75, 7, 50, 14});
   auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
   cancel->setObjectName(QStringLiteral("IDCANCEL"));
-  cancel->setAutoDefault(false);
   PlaceControl(*this, *cancel, {75, 28, 50, 14});
   for (int f = 0; f < 2; ++f) {
     const std::string_view text = kTableDlgFields[f].label;
@@ -39,6 +38,7 @@ CTableDlg::CTableDlg(QWidget* parent) : QDialog(parent) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlaceControl(*this, *label, kLabels[f]);
   }
+  // Enter presses the focused button, OK while an edit has the focus.
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setTabOrder(m_edits[0], m_edits[1]);

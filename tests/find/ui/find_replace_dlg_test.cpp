@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,33 @@ TEST(CFindReplaceDialog, TextsHoldAt127Bytes) {
   EXPECT_EQ(d.GetFindString(), "x" + ja.substr(0, 126));
   QTest::keyClicks(d.findField(), QStringLiteral("y"));
   EXPECT_EQ(d.GetFindString(), "x" + ja.substr(0, 126));
+}
+
+// Enter presses the focused button; with the focus on a text or a box it is
+// Find Next.
+TEST(CFindReplaceDialog, EnterPressesTheFocusedButton) {
+  struct Case {
+    const char* name;
+    QWidget* (*focus)(CFindReplaceDialog&);
+    unsigned press;
+  } cases[] = {
+      {"replace text", [](CFindReplaceDialog& d) -> QWidget* { return d.replaceField(); }, FR_FINDNEXT},
+      {"Replace", [](CFindReplaceDialog& d) -> QWidget* { return d.replaceButton(); }, FR_REPLACE},
+      {"Replace All", [](CFindReplaceDialog& d) -> QWidget* { return d.replaceAllButton(); }, FR_REPLACEALL},
+      {"Cancel", [](CFindReplaceDialog& d) -> QWidget* { return d.cancelButton(); }, FR_DIALOGTERM},
+  };
+  for (const Case& c : cases) {
+    CFindReplaceDialog d(FindDialogKind::Replace, "a");
+    d.show();
+    QApplication::setActiveWindow(&d);
+    std::vector<unsigned> presses;
+    QObject::connect(&d, &CFindReplaceDialog::notified,
+                     [&] { presses.push_back(d.GetFlags() & (FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL | FR_DIALOGTERM)); });
+    QWidget* target = c.focus(d);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(presses, std::vector<unsigned>{c.press}) << c.name;
+  }
 }
 
 }  // namespace

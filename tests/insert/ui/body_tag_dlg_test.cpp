@@ -88,5 +88,50 @@ TEST(CBodyTagDlg, CancelKeepsNothing) {
   EXPECT_EQ(dlg.values(), BodyTagValues{});
 }
 
+// Enter presses the button that has the focus, and OK while an edit has it,
+// also after the focus has passed over another button.
+TEST(CBodyTagDlg, EnterPressesTheFocusedButton) {
+  enum Want { kAccepted, kRejected, kPicked };
+  struct Case {
+    const char* name;
+    int via;    // button index focused first, -1 none; -2 Cancel
+    int focus;  // field index, or -1 for the button in `via`
+    Want want;
+  } cases[] = {
+      {"edit", -1, 0, kAccepted},
+      {"Cancel", -2, -1, kRejected},
+      {"TEXT button", 0, -1, kPicked},
+      {"BGCOLOR button", 4, -1, kPicked},
+      {"edit after Cancel", -2, 5, kAccepted},
+  };
+  for (const Case& c : cases) {
+    test::FakeColorPicker picker;
+    picker.Answer({RGB(1, 2, 3)});
+    CBodyTagDlg dlg(picker);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    auto* cancel = dlg.findChild<QPushButton*>(QStringLiteral("IDCANCEL"));
+    QWidget* via = c.via == -2 ? static_cast<QWidget*>(cancel) : c.via >= 0 ? dlg.colorButton(c.via) : nullptr;
+    if (via) via->setFocus();
+    QWidget* target = c.focus >= 0 ? dlg.field(c.focus) : via;
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    switch (c.want) {
+      case kAccepted:
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.name;
+        break;
+      case kRejected:
+        EXPECT_EQ(dlg.result(), QDialog::Rejected) << c.name;
+        EXPECT_FALSE(dlg.isVisible()) << c.name;
+        break;
+      case kPicked:
+        EXPECT_TRUE(dlg.isVisible()) << c.name;
+        EXPECT_EQ(picker.picks, 1) << c.name;
+        EXPECT_EQ(dlg.field(c.via)->text(), QStringLiteral("#010203")) << c.name;
+        break;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumbrel

@@ -82,5 +82,22 @@ TEST(CTableDlg, CancelLeavesValuesAtZero) {
   EXPECT_EQ(dlg.m_rows, 0);
 }
 
+// Enter on the focused Cancel cancels; in an edit it is OK.
+TEST(CTableDlg, EnterPressesTheFocusedButton) {
+  for (const bool onCancel : {true, false}) {
+    CTableDlg dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.columnsField()->setText(QStringLiteral("2"));
+    dlg.rowsField()->setText(QStringLiteral("3"));
+    QWidget* target = onCancel ? static_cast<QWidget*>(dlg.findChild<QPushButton*>(QStringLiteral("IDCANCEL")))
+                               : dlg.rowsField();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), onCancel ? QDialog::Rejected : QDialog::Accepted) << onCancel;
+    EXPECT_EQ(dlg.m_rows, onCancel ? 0 : 3) << onCancel;
+  }
+}
+
 }  // namespace
 }  // namespace lumbrel
