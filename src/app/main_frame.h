@@ -75,6 +75,8 @@ class CMainFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // None: the bars have no menu of their own to show or hide them.
+  QMenu* createPopupMenu() override { return nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -158,6 +158,19 @@ TEST_F(MainFrameTest, DocumentWindowMenuItemsPromptInTheStatusBar) {
   EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
 }
 
+TEST_F(MainFrameTest, RightClickOnTheBarsOpensNoMenu) {
+  ASSERT_TRUE(Start());
+  QWidget* places[] = {Frame()->ToolBar(), Frame()->statusBar(), Frame()->menuBar()};
+  for (QWidget* w : places) {
+    const QPoint at(w->width() - 4, w->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &click);
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_EQ(popup, nullptr) << w->metaObject()->className();
+    if (popup) popup->close();
+  }
+}
+
 class AcceleratorTest : public AppTest {
  protected:
   void SetUp() override {
