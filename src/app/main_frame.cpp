@@ -46,6 +46,10 @@ QStringList LocalFiles(const QMimeData* mime) {
   return files;
 }
 
+// A file name or a window title as a menu shows it: its "&" are its own,
+// not access keys.
+QString MenuLiteral(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 // How often the update handlers run besides the events that prompt them.
 constexpr int kIdleUpdateMs = 250;
 
@@ -182,7 +186,7 @@ void CMainFrame::FillWindowMenu(QMenu* menu) {
   m_windowListActions.append(menu->addSeparator());
   int n = 1;
   for (QMdiSubWindow* w : windows) {
-    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(w->windowTitle()));
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(MenuLiteral(w->windowTitle())));
     a->setCheckable(true);
     a->setChecked(w == m_mdiArea->currentSubWindow());
     a->setStatusTip(LoadQString(AFX_IDS_WINDOW_PROMPT));
@@ -394,7 +398,7 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
     QAction* a = m_recentActions[i];
     const bool used = i < paths.size();
     a->setVisible(used);
-    if (used) a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(paths[i])));
+    if (used) a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuLiteral(QDir::toNativeSeparators(paths[i]))));
   }
   m_actions[ID_FILE_MRU_FILE1]->setVisible(paths.isEmpty());
 }

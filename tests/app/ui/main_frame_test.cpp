@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QDir>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,17 @@ QStringList BarTexts(CMainFrame* frame) {
   QStringList texts;
   for (QAction* a : frame->menuBar()->actions()) texts.append(a->text());
   return texts;
+}
+
+// What a menu shows for an item's text: "&&" is a plain "&", a lone "&"
+// only underlines the next character.
+QString Shown(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
 }
 
 using MainFrameTest = AppTest;
@@ -168,6 +180,24 @@ TEST_F(MainFrameTest, RightClickOnTheBarsOpensNoMenu) {
     QWidget* popup = QApplication::activePopupWidget();
     EXPECT_EQ(popup, nullptr) << w->metaObject()->className();
     if (popup) popup->close();
+  }
+}
+
+TEST_F(MainFrameTest, FileNamesInMenusKeepTheirAmpersands) {
+  ASSERT_TRUE(Start());
+  const QString names[] = {"R&D.html", "a&&b.html", "&x.html", "p&.html"};
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = WriteFile(name, "x\r\n");
+    ASSERT_NE(m_app->DocManager()->OpenDocumentFile(path), nullptr);
+    // Newest first in the recent files, active and last in the Window menu.
+    EXPECT_EQ(Shown(Frame()->CommandAction(ID_FILE_MRU_FILE1)->text()).toStdString(),
+              ("1 " + QDir::toNativeSeparators(path)).toStdString());
+    QMenu* window = Frame()->PopupMenu(IDR_LUMBRELTYPE, 4);
+    emit window->aboutToShow();
+    const QList<QAction*> items = window->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(Shown(items.back()->text()).section(' ', 1).toStdString(), name.toStdString());
   }
 }
 
