@@ -39,6 +39,10 @@ CHtmlEdit::CHtmlEdit(QWidget* parent, const std::string& dataDir) : QsciScintill
   // No lexer: every style byte is ours.
   Send(SCI_SETLEXER, SCLEX_CONTAINER);
   Send(SCI_SETWRAPMODE, SC_WRAP_NONE);
+  // The horizontal bar spans the longest line shown, as a plain text control's
+  // does, not a fixed width: no bar for short lines, and long ones reachable.
+  Send(SCI_SETSCROLLWIDTH, 1);
+  Send(SCI_SETSCROLLWIDTHTRACKING, 1);
   Send(SCI_SETPASTECONVERTENDINGS, 1);
   // Told before each change, never after: QScintilla answers the after-change
   // notifications by counting the characters up to the change, a pass over

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -163,6 +164,39 @@ TEST_F(ViewTest, ResizeKeepsTheControlCoveringTheView) {
     view.show();
     QApplication::processEvents();
     EXPECT_EQ(view.GetEdit().geometry(), view.rect());
+  }
+}
+
+// The horizontal bar appears when a line is wider than the view and reaches
+// the end of the longest line, however long; short lines need no bar.
+TEST_F(ViewTest, HorizontalScrollBarFollowsTheLongestLine) {
+  view.resize(300, 200);
+  view.show();
+  QScrollBar* bar = view.GetEdit().horizontalScrollBar();
+  struct Case {
+    const char* name;
+    std::string text;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"short", "<HTML>\r\nabc\r\n", false},
+      {"wider than the view", std::string(100, 'x') + "\r\n", true},
+      {"wider than any fixed width", std::string(2000, 'x') + "\r\nz", true},
+  };
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  for (const Case& c : cases) {
+    Text().SetText(c.text);
+    // The control widens its bar on a timer after painting the line.
+    view.GetEdit().viewport()->repaint();
+    QTest::qWait(150);
+    EXPECT_EQ(bar->isVisible(), c.shown) << c.name;
+    if (!c.shown) continue;
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    CHtmlEdit& edit = view.GetEdit();
+    const long endOfLine = edit.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+    const long x = edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, endOfLine);
+    EXPECT_LE(x, edit.viewport()->width()) << c.name << ": the line's end is out of reach";
   }
 }
 
