@@ -83,6 +83,11 @@ void CHtmlEdit::RecolorAll() { lumbrel::RecolorAll(*this); }
 
 void CHtmlEdit::HidePopup() { m_handler->HidePopup(); }
 
+void CHtmlEdit::ShareTextOf(CHtmlEdit& other) {
+  setDocument(other.document());
+  m_forcedModify = other.m_forcedModify;
+}
+
 // ---- styles
 
 int CHtmlEdit::StyleNumber(const CharStyle& style) {
@@ -234,7 +239,7 @@ bool CHtmlEdit::Replace(Position start, Position end, std::string_view text, boo
     Send(SCI_SETUNDOCOLLECTION, 1);
     Send(SCI_EMPTYUNDOBUFFER);
     m_deletedStyles.clear();
-    if (changes) m_forcedModify = true;
+    if (changes) *m_forcedModify = true;
   }
   Send(SCI_GOTOPOS, start + static_cast<Position>(text.size()));
   m_insertionStyle = st;
@@ -270,7 +275,7 @@ void CHtmlEdit::SetText(std::string_view text) {
   Send(SCI_SETUNDOCOLLECTION, 1);
   Send(SCI_EMPTYUNDOBUFFER);
   m_deletedStyles.clear();
-  m_forcedModify = true;
+  *m_forcedModify = true;
   Send(SCI_GOTOPOS, 0);
   InsertionStyleFromSelection();
 }
@@ -312,11 +317,11 @@ std::string CHtmlEdit::GetLine(Line line) const {
 
 // ---- modified flag, undo, clipboard
 
-bool CHtmlEdit::GetModify() const { return m_forcedModify || Send(SCI_GETMODIFY); }
+bool CHtmlEdit::GetModify() const { return *m_forcedModify || Send(SCI_GETMODIFY); }
 
 void CHtmlEdit::SetModify(bool modified) {
   if (!modified) Send(SCI_SETSAVEPOINT);
-  m_forcedModify = modified;
+  *m_forcedModify = modified;
 }
 
 bool CHtmlEdit::CanUndo() const { return Send(SCI_CANUNDO); }

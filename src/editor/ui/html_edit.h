@@ -29,6 +29,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
 
   void RecolorAll();
   void HidePopup();
+  // Shows and edits other's text from now on, with its modified flag.
+  void ShareTextOf(CHtmlEdit& other);
   PopupMode popupMode() const { return m_handler->popupMode(); }
   CCompletionListDlg& popup() { return *m_popup; }
   KeystrokeHandler& handler() { return *m_handler; }
@@ -135,7 +137,9 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   CharStyle m_insertionStyle = STYLE_TEXT;
   COLORREF m_defaultColour = 0;
   bool m_selectionHidden = false;
-  bool m_forcedModify = false;
+  // Set by changes the undo history cannot show; shared by the controls
+  // that show one text (ShareTextOf).
+  std::shared_ptr<bool> m_forcedModify = std::make_shared<bool>(false);
   Position m_textLimit = kTextLimit;
   int m_definedStyles = 0;  // entries of the shared style table defined here
   std::optional<CharStyle> m_deletedStyle;  // first byte of the last deletion

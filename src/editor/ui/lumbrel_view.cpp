@@ -59,7 +59,7 @@ CLumbrelView::CLumbrelView(CLumbrelDoc* doc, QWidget* parent, const std::string&
   m_edit.HideSelection(false, true);
   if (m_doc) {
     // A further window on a document shows and edits the first view's text.
-    if (CLumbrelView* first = m_doc->GetFirstView()) m_edit.setDocument(first->m_edit.document());
+    if (CLumbrelView* first = m_doc->GetFirstView()) m_edit.ShareTextOf(first->m_edit);
     m_doc->AddView(this);
   }
 }

@@ -257,5 +257,30 @@ TEST_F(DocFiles, FurtherViewSharesTheTextAndTheFirstViewKeepsTheFlag) {
   EXPECT_FALSE(doc.IsModified());
 }
 
+// Replace All changes the text without undo, which the control's own save
+// point cannot see; whichever window it runs in, the document must know.
+TEST_F(DocFiles, ChangeWithoutUndoInAnyWindowMarksTheDocument) {
+  const QString path = Path("a.html");
+  for (const bool inSecond : {false, true}) {
+    Write(path, "<B>\r\n");
+    ASSERT_TRUE(doc.Load(path));
+    auto second = std::make_unique<CLumbrelView>(&doc, nullptr, LUMBREL_DATA_DIR "/");
+    CEditSurface& changed = inSecond ? second->GetSurface() : Text();
+    changed.SetSel(1, 2);
+    changed.ReplaceSel("I", false);
+    EXPECT_TRUE(doc.IsModified()) << "in second: " << inSecond;
+    EXPECT_TRUE(second->GetSurface().GetModify()) << "in second: " << inSecond;
+
+    ASSERT_TRUE(doc.Save(path));
+    EXPECT_EQ(Read(path), "<I>\r\n");
+    EXPECT_FALSE(second->GetSurface().GetModify()) << "in second: " << inSecond;
+    // The first window closes; the one left holds a saved text.
+    view.reset();
+    EXPECT_FALSE(doc.IsModified()) << "in second: " << inSecond;
+    second.reset();
+    view = std::make_unique<CLumbrelView>(&doc, nullptr, LUMBREL_DATA_DIR "/");
+  }
+}
+
 }  // namespace
 }  // namespace lumbrel
