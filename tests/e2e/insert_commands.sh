@@ -141,8 +141,10 @@ if ins_open body.html 'abc\r\n'; then
     else
       fail "the BGCOLOR button opens the colour dialog"
     fi
+    # The focus is back on the BGCOLOR button, where Enter would press it
+    # again: on to BACKGROUND's edit, where Enter is OK.
     ins_focus "$dlg"
-    key Return
+    key Tab Return
     ins_gone 'BODYタグ' || fail "the BODY dialog closes at OK"
     ins_saved "F2 wraps the selection in BODY with the picked BGCOLOR" body.html \
       '<BODY TEXT="1234567" BGCOLOR="#1A2B3C">\r\nabc\r\n</BODY>\r\n'
