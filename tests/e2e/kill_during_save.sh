@@ -13,16 +13,8 @@ CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../../../shared/corpus}
 . "$HERE/lib.sh"
 need_tools Xvfb xdotool xdpyinfo sha256sum
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+APP_KILL_SIGNAL=KILL
+make_work
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   start_xvfb 141 190
@@ -51,14 +43,7 @@ start_and_type() {
   cp "$old" "$doc"
   "$BIN" "$doc" >>"$work/app.log" 2>&1 &
   app_pid=$!
-  wid=""
-  for _ in $(seq 300); do
-    wid=$(xdotool search --name '^Lumbrel - big.html$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || return 1
+  wait_for_window '^Lumbrel - big.html$' 300 0.05 || return 1
   sleep 0.3
   xdotool windowfocus --sync "$wid" 2>/dev/null
   xdotool key ctrl+Home

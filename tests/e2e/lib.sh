@@ -45,3 +45,32 @@ private_home() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   export LANG=C.UTF-8
 }
+
+# A fresh folder $work for the run; at exit the program ($app_pid, with
+# APP_KILL_SIGNAL, TERM by default) and the X server are stopped and the
+# folder removed.
+make_work() {
+  work=$(mktemp -d)
+  xvfb_pid=""
+  app_pid=""
+  trap cleanup EXIT
+}
+cleanup() {
+  [ -n "$app_pid" ] && kill "-${APP_KILL_SIGNAL:-TERM}" "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# Sets wid to the window titled exactly $1 (a regular expression), polling
+# $2 times every $3 seconds while $app_pid lives; false when none appeared.
+wait_for_window() {
+  wid=""
+  for _ in $(seq "$2"); do
+    wid=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    [ -n "$wid" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep "$3"
+  done
+  return 1
+}

@@ -10,16 +10,7 @@ CYCLES=${CYCLES:-100}
 . "$(dirname "$0")/lib.sh"
 need_tools Xvfb xdotool xdpyinfo python3
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 
 start_xvfb 191 240
 

@@ -10,16 +10,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 
 need_tools Xvfb xdotool import xdpyinfo
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 
 # A display of our own.
 start_xvfb 90 140
@@ -31,14 +22,7 @@ cd "$work"
 
 "$BIN" "$doc" >"$work/app.log" 2>&1 &
 app_pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^Lumbrel - page.html$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$wid" ]; then
+if ! wait_for_window '^Lumbrel - page.html$' 100 0.1; then
   fail "the main window titled \"Lumbrel - page.html\" appears"
   cat "$work/app.log"
   echo "$passed passed, $failed failed"
