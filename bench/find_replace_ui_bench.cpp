@@ -8,54 +8,25 @@
 #include <string>
 
 #include "editor/ui/html_edit.h"
-#include "find/find_replace.h"
-#include "support/bench_texts.h"
-#include "insert/link_table.h"
+#include "support/find_replace_bench_cases.h"
 
 namespace lumbrel {
 namespace {
-
-constexpr std::size_t kTextBytes = 10'000'000;
-constexpr int kMatches = 100'000;
-
 
 CHtmlEdit& Edit() {
   static CHtmlEdit* edit = new CHtmlEdit(nullptr, LUMBREL_BENCH_DATA_DIR "/");
   return *edit;
 }
 
-void BM_HtmlEditReplaceAllOneByte(benchmark::State& state) {
-  const std::string text = test::TextWithMatches(kTextBytes, kMatches, '#');
-  const std::string with(static_cast<std::size_t>(state.range(0)), '$');
-  CHtmlEdit& s = Edit();
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.SetText(text);
-    s.SetSel(0, 0);
-    state.ResumeTiming();
-    ReplaceAll(s, "#", with, FR_MATCHCASE);
-    state.PauseTiming();
-    if (s.GetTextLength() != static_cast<Position>(text.size() + kMatches * (with.size() - 1)))
-      state.SkipWithError("wrong replacement count");
-    state.ResumeTiming();
-  }
+CEditSurface& Loaded(const std::string& text) {
+  Edit().SetText(text);
+  return Edit();
 }
+
+void BM_HtmlEditReplaceAllOneByte(benchmark::State& state) { test::ReplaceAllOneByte(state, Loaded); }
 BENCHMARK(BM_HtmlEditReplaceAllOneByte)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_HtmlEditTable99x99Recolor(benchmark::State& state) {
-  const std::string text = test::TextWithMatches(kTextBytes, kMatches, '#');
-  CHtmlEdit& s = Edit();
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.SetText(text);
-    s.SetSel(static_cast<Position>(text.size() / 2), static_cast<Position>(text.size() / 2));
-    state.ResumeTiming();
-    InsertTableTemplate(s, 99, 99);
-    state.PauseTiming();
-    if (s.GetTextLength() != static_cast<Position>(text.size() + 118720)) state.SkipWithError("wrong size");
-    state.ResumeTiming();
-  }
-}
+void BM_HtmlEditTable99x99Recolor(benchmark::State& state) { test::Table99x99Recolor(state, Loaded); }
 BENCHMARK(BM_HtmlEditTable99x99Recolor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
