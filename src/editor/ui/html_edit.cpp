@@ -9,6 +9,7 @@
 #include "app/app_name.h"
 #include "assist/recolor.h"
 #include "assist/ui/completion_popup.h"
+#include "editor/ui/html_edit_accessible.h"
 #include "editor/ui/style_numbers.h"
 #include "editor/line_ends.h"
 #include "editor/memory_surface.h"
@@ -64,6 +65,9 @@ CHtmlEdit::CHtmlEdit(QWidget* parent, const std::string& dataDir) : QsciScintill
             OnModified(pos, type, length);
           });
   connect(this, &QsciScintillaBase::SCN_STYLENEEDED, this, [this](int pos) { OnStyleNeeded(pos); });
+  HtmlEditAccessible::Install();
+  connect(this, &QsciScintillaBase::SCN_UPDATEUI, this,
+          [this](int) { HtmlEditAccessible::CaretMayHaveMoved(this); });
 
   m_popup = std::make_unique<CCompletionListDlg>(dataDir, ShowOwnerlessMessage);
   m_popupWindow = std::make_unique<CompletionPopup>(*m_popup);

@@ -1,0 +1,343 @@
+// What a user feels in a big document: keystrokes and caret moves in a
+// visible text control on an X display, each timed until the repaint it
+// causes has been done. 100 MB documents with the caret at the start, the
+// middle and the end, in text, inside a tag, inside a tag that never closes
+// and inside a comment that never closes; pages on one line of 1 and 10 MB;
+// opening a 100 MB one-line page. Counters: median_ms and worst_ms per key.
+//
+// Runs on a private Xvfb of its own (or on $DISPLAY when Xvfb is missing);
+// skips with a message when there is no display at all. LUMBREL_BENCH_KEYS
+// sets the keys per case (100).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWindow>
+#include <Qsci/qsciscintilla.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/fonts.h"
+#include "editor/ui/html_edit.h"
+
+namespace lumbrel {
+namespace {
+
+constexpr std::size_t kMegabyte = 1'000'000;
+
+// ---- display
+
+pid_t g_xvfb = 0;
+
+void StopXvfb() {
+  if (g_xvfb > 0) kill(g_xvfb, SIGTERM), waitpid(g_xvfb, nullptr, 0);
+}
+
+// Starts Xvfb on a free display and exports DISPLAY; false when it cannot.
+bool StartXvfb() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::string fd = std::to_string(fds[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 2);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (pid < 0 || number.empty()) {
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return false;
+  }
+  g_xvfb = pid;
+  std::atexit(StopXvfb);
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  return true;
+}
+
+int KeysPerCase() {
+  const char* v = std::getenv("LUMBREL_BENCH_KEYS");
+  return v && std::atoi(v) > 0 ? std::atoi(v) : 100;
+}
+
+// ---- documents
+
+std::string Repeat(const std::string& chunk, std::size_t bytes) {
+  std::string t;
+  t.reserve(bytes + chunk.size());
+  while (t.size() < bytes) t += chunk;
+  return t;
+}
+
+const std::string kHtmlChunk =
+    "<p class=\"body\">Some text with <a href=\"index.html\">a link</a> and "
+    "<b>bold</b>.</p>\r\n<!-- a comment with > in it -->\r\n"
+    "<td bgcolor='#FFFFFF' width=\"50%\">セル</td>\r\n";
+// Words and line ends with no "<", ">" or quote: the inside of a tag or a
+// comment that never closes.
+const std::string kPlainChunk = "lorem ipsum dolor sit amet consectetur adipiscing elit\r\n";
+
+// Where the caret goes: the first `marker` at or after a fraction of the
+// text, plus `into` bytes.
+struct Spot {
+  const char* name;
+  double at;
+};
+constexpr Spot kSpots[] = {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}};
+
+Position Locate(const std::string& text, double at, const std::string& marker, int into) {
+  const std::size_t from = static_cast<std::size_t>(at * static_cast<double>(text.size()));
+  std::size_t p = text.find(marker, std::min(from, text.size()));
+  if (p == std::string::npos) p = text.rfind(marker);
+  return static_cast<Position>(p + into);
+}
+
+// ---- the window
+
+// Counts the paints of the control's viewport.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// One visible control of a given type, sized like a document window.
+template <class Edit>
+class Window {
+ public:
+  explicit Window(std::unique_ptr<Edit> edit) : m_edit(std::move(edit)) {
+    m_edit->resize(1000, 700);
+    m_edit->viewport()->installEventFilter(&m_counter);
+    m_edit->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0);  // no blink paints
+    m_edit->show();
+    QApplication::setActiveWindow(m_edit.get());
+    m_edit->setFocus();
+    QElapsedTimer t;
+    t.start();
+    while (!(m_edit->windowHandle() && m_edit->windowHandle()->isExposed()) && t.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    Settle();
+  }
+  Edit& edit() { return *m_edit; }
+
+  // Milliseconds until the paint the action causes is done.
+  template <class Action>
+  double Painted(Action action) {
+    const int before = m_counter.paints;
+    QElapsedTimer t;
+    t.start();
+    action();
+    while (m_counter.paints == before && t.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+  }
+  double Key(Qt::Key key, const QString& text) {
+    return Painted([&] {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+      QApplication::sendEvent(m_edit.get(), &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+      QApplication::sendEvent(m_edit.get(), &release);
+    });
+  }
+  void Settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+
+ private:
+  std::unique_ptr<Edit> m_edit;
+  PaintCounter m_counter;
+};
+
+Window<CHtmlEdit>& SharedWindow() {
+  static Window<CHtmlEdit>* window = [] {
+    auto* w = new Window<CHtmlEdit>(std::make_unique<CHtmlEdit>(nullptr, LUMBREL_BENCH_DATA_DIR "/"));
+    w->edit().SetDefaultFormat("ＭＳ ゴシック", 240, 0);
+    w->edit().SetTextLimit(kTextLimit);
+    return w;
+  }();
+  return *window;
+}
+
+// The control shows `text`, recoloured, unless it does already.
+void Show(Window<CHtmlEdit>& w, const std::string& text) {
+  static const std::string* shown = nullptr;
+  if (shown == &text) return;
+  w.edit().SetText(text);
+  w.edit().RecolorAll();
+  shown = &text;
+  w.Settle();
+}
+
+void Report(benchmark::State& state, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2];
+  state.SetIterationTime(median / 1e3);
+  state.counters["median_ms"] = median;
+  state.counters["worst_ms"] = ms.back();
+}
+
+// Letters typed and taken back with Backspace, or the caret moved right
+// and left, at the spot: every key timed with its paint.
+enum class Keys { Typing, CaretMoves };
+
+template <class Edit>
+void TimeKeys(benchmark::State& state, Window<Edit>& w, Position caret, Keys keys, int count) {
+  w.edit().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, caret);
+  w.Settle();
+  std::vector<double> ms;
+  // One unmeasured pair first: the gap of the control's buffer moves to the
+  // caret once, on any first edit there.
+  for (int i = -2; i < count; ++i) {
+    double t;
+    if (keys == Keys::Typing)
+      t = i % 2 == 0 ? w.Key(Qt::Key_X, QStringLiteral("x")) : w.Key(Qt::Key_Backspace, QStringLiteral("\b"));
+    else
+      t = i % 2 == 0 ? w.Key(Qt::Key_Right, QString()) : w.Key(Qt::Key_Left, QString());
+    if (i >= 0) ms.push_back(t);
+  }
+  for (auto _ : state) Report(state, ms);
+}
+
+const std::string& HtmlText() {
+  static const std::string t = Repeat(kHtmlChunk, 100 * kMegabyte);
+  return t;
+}
+const std::string& UnclosedTagText() {
+  static const std::string t = "<a " + Repeat(kPlainChunk, 100 * kMegabyte);
+  return t;
+}
+const std::string& UnclosedCommentText() {
+  static const std::string t = "<!-- " + Repeat(kPlainChunk, 100 * kMegabyte);
+  return t;
+}
+
+struct Context {
+  const char* name;
+  const std::string& (*text)();
+  const char* marker;  // the caret goes `into` bytes past it
+  int into;
+};
+const Context kContexts[] = {
+    {"Text", HtmlText, "Some text", 7},
+    {"Tag", HtmlText, "<td bgcolor", 4},
+    {"UnclosedTag", UnclosedTagText, "ipsum", 3},
+    {"UnclosedComment", UnclosedCommentText, "ipsum", 3},
+};
+
+void RegisterBigDocumentCases() {
+  for (const Context& c : kContexts)
+    for (const Spot& s : kSpots)
+      for (Keys keys : {Keys::Typing, Keys::CaretMoves}) {
+        const std::string name = std::string("BM_Painted100MB/") + c.name + "/" + s.name +
+                                 (keys == Keys::Typing ? "/Key" : "/CaretMove");
+        benchmark::RegisterBenchmark(name.c_str(), [c, s, keys](benchmark::State& state) {
+          Window<CHtmlEdit>& w = SharedWindow();
+          Show(w, c.text());
+          TimeKeys(state, w, Locate(c.text(), s.at, c.marker, c.into), keys, KeysPerCase());
+        })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+      }
+}
+
+// ---- one-line pages
+
+std::string OneLine(std::size_t bytes) {
+  std::string chunk = kHtmlChunk;
+  std::erase(chunk, '\r');
+  std::replace(chunk.begin(), chunk.end(), '\n', ' ');
+  return Repeat(chunk, bytes);
+}
+
+void RegisterOneLineCases() {
+  for (int mb : {1, 10})
+    for (const Spot& s : {kSpots[1], kSpots[2]})
+      for (Keys keys : {Keys::Typing, Keys::CaretMoves}) {
+        const std::string name = "BM_PaintedOneLine/" + std::to_string(mb) + "MB/" + s.name +
+                                 (keys == Keys::Typing ? "/Key" : "/CaretMove");
+        benchmark::RegisterBenchmark(name.c_str(), [mb, s, keys](benchmark::State& state) {
+          static std::string texts[2];
+          std::string& text = texts[mb == 1 ? 0 : 1];
+          if (text.empty()) text = OneLine(static_cast<std::size_t>(mb) * kMegabyte);
+          Window<CHtmlEdit>& w = SharedWindow();
+          Show(w, text);
+          // Ten megabytes on a line cost seconds a key before: fewer keys.
+          const int count = mb == 1 ? KeysPerCase() : std::max(2, KeysPerCase() / 5);
+          TimeKeys(state, w, Locate(text, s.at, "Some text", 7), keys, count);
+        })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+      }
+}
+
+// A 100 MB page on one line: set, recoloured and painted; then Ctrl+End.
+void BM_PaintedOpenOneLine100MB(benchmark::State& state) {
+  const std::string text = OneLine(100 * kMegabyte);
+  Window<CHtmlEdit>& w = SharedWindow();
+  w.edit().SetText("");
+  w.Settle();
+  double open = 0, end = 0;
+  for (auto _ : state) {
+    open = w.Painted([&] {
+      w.edit().SetText(text);
+      w.edit().RecolorAll();
+      w.edit().update();
+    });
+    end = w.Painted([&] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+      QApplication::sendEvent(&w.edit(), &press);
+    });
+    state.SetIterationTime(open / 1e3);
+  }
+  state.counters["open_ms"] = open;
+  state.counters["ctrl_end_ms"] = end;
+  w.edit().SetText("");
+}
+BENCHMARK(BM_PaintedOpenOneLine100MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The library's own control with no program code: a key at the end of
+// 100 MB, the reference for what the control costs by itself.
+void BM_PaintedBareControl100MB(benchmark::State& state) {
+  Window<QsciScintilla> w(std::make_unique<QsciScintilla>());
+  QsciScintilla& e = w.edit();
+  e.setUtf8(true);
+  const std::string& text = HtmlText();
+  e.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size(), text.data());
+  w.Settle();
+  TimeKeys(state, w, static_cast<Position>(text.size()), Keys::Typing, std::max(2, KeysPerCase() / 10));
+}
+BENCHMARK(BM_PaintedBareControl100MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lumbrel
+
+int main(int argc, char** argv) {
+  if (!lumbrel::StartXvfb() && !std::getenv("DISPLAY")) {
+    std::printf("painted benchmarks skipped: no Xvfb and no DISPLAY\n");
+    return 0;
+  }
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  QApplication app(argc, argv);
+  lumbrel::RegisterFontSubstitutions();
+  lumbrel::RegisterBigDocumentCases();
+  lumbrel::RegisterOneLineCases();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
