@@ -102,12 +102,7 @@ void MemorySurface::Replace(Position start, Position end, std::string_view text,
   const std::size_t newSize = m_text.size() - (end - start) + text.size();
   if (newSize > static_cast<std::size_t>(m_textLimit)) return;  // refused whole, never cut
   CharStyle style = start == end ? m_insertionStyle : GetStyleAt(start);
-  if (undoable) {
-    UndoRecord r{start, m_text.substr(start, end - start),
-                 std::vector<std::uint8_t>(m_styles.begin() + start, m_styles.begin() + end),
-                 static_cast<Position>(text.size())};
-    m_undo.push_back(std::move(r));
-  }
+  RecordChange(start, end, static_cast<Position>(text.size()), undoable);
   const std::uint8_t idx = PaletteIndex(style);
   m_text.replace(start, end - start, text);
   // Overwrite the styles in place; move the rest only by the difference.
@@ -122,6 +117,18 @@ void MemorySurface::Replace(Position start, Position end, std::string_view text,
   m_insertionStyle = style;
   if (!(start == end && text.empty())) m_modified = true;
   NotifyTextChanged(start);
+}
+
+void MemorySurface::RecordChange(Position start, Position end, Position insertedLength, bool undoable) {
+  if (!undoable) {
+    // The older steps' positions no longer fit the text: the control empties
+    // its undo buffer here, and so does this surface.
+    m_undo.clear();
+    return;
+  }
+  m_undo.push_back(UndoRecord{start, m_text.substr(start, end - start),
+                              std::vector<std::uint8_t>(m_styles.begin() + start, m_styles.begin() + end),
+                              insertedLength});
 }
 
 void MemorySurface::ReplaceSel(std::string_view text, bool undoable) {

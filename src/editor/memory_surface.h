@@ -86,6 +86,9 @@ class MemorySurface : public CEditSurface {
   };
   std::uint8_t PaletteIndex(const CharStyle& s);
   void Replace(Position start, Position end, std::string_view text, bool undoable);
+  // Called before [start, end) becomes insertedLength new bytes: an undoable
+  // change is recorded; any other change drops the whole history.
+  void RecordChange(Position start, Position end, Position insertedLength, bool undoable);
   void DeleteBackward();
   void DeleteForward();
   void MoveCaret(int key);

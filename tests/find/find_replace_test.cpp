@@ -4,6 +4,7 @@
 
 #include "editor/memory_surface.h"
 #include "find/find_replace_cases.h"
+#include "find/replace_undo_cases.h"
 #include "support/keystroke_cases.h"
 
 namespace lumbrel {
@@ -190,6 +191,16 @@ TEST(ReplaceAll, IsNotUndoable) {
   EXPECT_EQ(s.GetText(), "axc");
   EXPECT_TRUE(s.GetModify());
 }
+
+class ReplaceUndo : public ::testing::TestWithParam<test::ReplaceUndoCase> {};
+
+TEST_P(ReplaceUndo, OnMemorySurface) {
+  MemorySurface s;
+  test::RunReplaceUndo(s, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceUndo, ::testing::ValuesIn(test::ReplaceUndoCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A replacement takes the style of the first byte it replaces.
 TEST(ReplaceAll, ReplacementTakesStyleOfReplacedText) {

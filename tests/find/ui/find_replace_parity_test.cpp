@@ -4,6 +4,7 @@
 
 #include "editor/ui/html_edit.h"
 #include "find/find_replace_cases.h"
+#include "find/replace_undo_cases.h"
 #include "insert/ui/dialog_checks.h"
 #include "support/keystroke_cases.h"
 
@@ -59,6 +60,16 @@ TEST(FindParity, ReplacementIsNotUndoable) {
   EXPECT_EQ(edit.GetText(), "axc");
   EXPECT_TRUE(edit.GetModify());
 }
+
+class ReplaceUndoParity : public ::testing::TestWithParam<test::ReplaceUndoCase> {};
+
+TEST_P(ReplaceUndoParity, OnHtmlEdit) {
+  CHtmlEdit edit(nullptr, LUMBREL_DATA_DIR "/");
+  test::RunReplaceUndo(edit, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceUndoParity, ::testing::ValuesIn(test::ReplaceUndoCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lumbrel
