@@ -1,8 +1,11 @@
-// Checkpoints of the forward tag-context scan, kept on a surface so that
-// ScanTagContext deep in a large text scans only from the nearest checkpoint
-// before the caret instead of from the start. Attached to the surface on
-// first use; every text change drops the checkpoints that depend on the
-// changed bytes. The answers are always those of the scan from the start.
+// Checkpoints of what the keystroke checks learn walking through the text:
+// the forward tag-context scan's state, the last "<", space, "=" and "/", and
+// the parity of each quote since that "<". Kept on a surface so that a
+// question deep in a large text looks only at the bytes from the nearest
+// checkpoint before the caret instead of at the whole text before it.
+// Attached to the surface on first use; every text change drops the
+// checkpoints that depend on the changed bytes. The answers are always those
+// of the (text, caret) forms in tag_scanner.h.
 #pragma once
 
 #include <string_view>
@@ -19,21 +22,42 @@ class TagScanCache : public TextChangeObserver {
   // bytes since the last checkpoint it made.
   static constexpr Position kInterval = 4096;
 
+  // The bytes whose last position a checkpoint keeps, as a set of flags.
+  enum Mark : unsigned { kOpenBracket = 1, kSpace = 2, kEquals = 4, kSlash = 8 };
+
   // The cache attached to `s`, attached now if it has none.
   static TagScanCache& For(const CEditSurface& s);
 
   // ScanTagContext(t, c), where t is the surface's current text.
   TagContext ScanTagContext(std::string_view t, Position c);
+  // The nearest position before c holding one of the `marks` bytes, or -1.
+  Position LastOf(std::string_view t, Position c, unsigned marks);
+  // Whether the count of `quote` ('"' or '\'') between the last "<" before c
+  // (or the start) and c is even.
+  bool IsQuoteBalanced(std::string_view t, Position c, char quote);
 
   void OnTextChanged(Position from) override;
 
   // Checkpoints held, the one at 0 included.
-  std::size_t CheckpointCount() const { return m_states.size(); }
+  std::size_t CheckpointCount() const { return m_points.size(); }
 
  private:
-  // m_states[j] is the state after [0, j * kInterval) for a far caret. It
-  // looks at the bytes up to three beyond that point (the "!--" after a "<").
-  std::vector<ScanState> m_states{ScanState{}};
+  static constexpr int kMarkCount = 4;
+  // What is known at j * kInterval, m_points[j]. The scan state looks at the
+  // bytes up to three beyond that point (the "!--" after a "<"); the rest
+  // only at the bytes before it.
+  struct Checkpoint {
+    ScanState scan;
+    Position last[kMarkCount] = {-1, -1, -1, -1};  // by bit of Mark
+    bool oddQuote[2] = {false, false};             // '"', '\''
+  };
+
+  // The index of the checkpoint to start from for a question whose scan
+  // state would be needed at `target`, made up to there if missing.
+  std::size_t Reach(std::string_view t, Position target);
+  static Checkpoint Next(const Checkpoint& at, std::string_view t, Position pos);
+
+  std::vector<Checkpoint> m_points{Checkpoint{}};
 };
 
 }  // namespace lumbrel

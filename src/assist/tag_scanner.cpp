@@ -61,6 +61,27 @@ bool IsQuoteBalanced(std::string_view t, Position c, char quote) {
   return n % 2 == 0;
 }
 
+// The "<" at i (-1: none) unless a "!", "/" or letter follows it.
+Position StrayAt(std::string_view t, Position i) {
+  if (i == -1) return -1;
+  const std::size_t next = static_cast<std::size_t>(i) + 1;
+  if (next < t.size()) {
+    const unsigned char ch = static_cast<unsigned char>(t[next]);
+    if (ch == '!' || ch == '/' || IsAsciiLetter(ch)) return -1;
+  }
+  return i;
+}
+
+// The bytes after the token start i up to c; the whole text without one.
+std::string TokenAfter(std::string_view t, Position i, Position c) {
+  if (i == -1) return std::string(t);
+  c = Clamp(t, c);
+  return std::string(t.substr(i + 1, c - i - 1));
+}
+
+// Byte at i, or a byte that is none of the marks for -1.
+char ByteAt(std::string_view t, Position i) { return i == -1 ? '\0' : t[i]; }
+
 }  // namespace
 
 void AdvanceScan(ScanState& state, std::string_view t, Position from, Position to) {
@@ -103,25 +124,11 @@ TagContext ScanTagContext(std::string_view t, Position c) {
   return FinishScan(state, t, c);
 }
 
-Position FindStrayOpenBracket(std::string_view t, Position c) {
-  const Position i = LastOf(t, c, "<");
-  if (i == -1) return -1;
-  const std::size_t next = static_cast<std::size_t>(i) + 1;
-  if (next < t.size()) {
-    const unsigned char ch = static_cast<unsigned char>(t[next]);
-    if (ch == '!' || ch == '/' || IsAsciiLetter(ch)) return -1;
-  }
-  return i;
-}
+Position FindStrayOpenBracket(std::string_view t, Position c) { return StrayAt(t, LastOf(t, c, "<")); }
 
 Position FindTokenStart(std::string_view t, Position c) { return LastOf(t, c, "< =/"); }
 
-std::string GetCurrentToken(std::string_view t, Position c) {
-  c = Clamp(t, c);
-  const Position i = FindTokenStart(t, c);
-  if (i == -1) return std::string(t);
-  return std::string(t.substr(i + 1, c - i - 1));
-}
+std::string GetCurrentToken(std::string_view t, Position c) { return TokenAfter(t, FindTokenStart(t, c), c); }
 
 bool IsDoubleQuoteBalanced(std::string_view t, Position c) { return IsQuoteBalanced(t, c, '"'); }
 bool IsSingleQuoteBalanced(std::string_view t, Position c) { return IsQuoteBalanced(t, c, '\''); }
@@ -137,19 +144,38 @@ bool HasEqualsSinceSpace(std::string_view t, Position c) {
 }
 
 // The surface forms: the caret is the end of the selection. The text is read
-// through TextView, so no call copies it.
+// through TextView, so no call copies it; what needs the bytes back to the
+// last "<" asks the surface's checkpoints instead of walking back.
+
+namespace {
+Position CachedLastOf(const CEditSurface& s, unsigned marks) {
+  return TagScanCache::For(s).LastOf(s.TextView(), s.GetSel().end, marks);
+}
+bool CachedQuoteBalanced(const CEditSurface& s, char quote) {
+  return TagScanCache::For(s).IsQuoteBalanced(s.TextView(), s.GetSel().end, quote);
+}
+using M = TagScanCache::Mark;
+}  // namespace
 
 TagContext ScanTagContext(const CEditSurface& s) {
   return TagScanCache::For(s).ScanTagContext(s.TextView(), s.GetSel().end);
 }
-Position FindStrayOpenBracket(const CEditSurface& s) { return FindStrayOpenBracket(s.TextView(), s.GetSel().end); }
-Position FindTokenStart(const CEditSurface& s) { return FindTokenStart(s.TextView(), s.GetSel().end); }
-std::string GetCurrentToken(const CEditSurface& s) { return GetCurrentToken(s.TextView(), s.GetSel().end); }
-bool IsDoubleQuoteBalanced(const CEditSurface& s) { return IsDoubleQuoteBalanced(s.TextView(), s.GetSel().end); }
-bool IsSingleQuoteBalanced(const CEditSurface& s) { return IsSingleQuoteBalanced(s.TextView(), s.GetSel().end); }
-bool HasSpaceSinceOpenBracket(const CEditSurface& s) {
-  return HasSpaceSinceOpenBracket(s.TextView(), s.GetSel().end);
+Position FindStrayOpenBracket(const CEditSurface& s) {
+  return StrayAt(s.TextView(), CachedLastOf(s, M::kOpenBracket));
 }
-bool HasEqualsSinceSpace(const CEditSurface& s) { return HasEqualsSinceSpace(s.TextView(), s.GetSel().end); }
+Position FindTokenStart(const CEditSurface& s) {
+  return CachedLastOf(s, M::kOpenBracket | M::kSpace | M::kEquals | M::kSlash);
+}
+std::string GetCurrentToken(const CEditSurface& s) {
+  return TokenAfter(s.TextView(), FindTokenStart(s), s.GetSel().end);
+}
+bool IsDoubleQuoteBalanced(const CEditSurface& s) { return CachedQuoteBalanced(s, '"'); }
+bool IsSingleQuoteBalanced(const CEditSurface& s) { return CachedQuoteBalanced(s, '\''); }
+bool HasSpaceSinceOpenBracket(const CEditSurface& s) {
+  return ByteAt(s.TextView(), CachedLastOf(s, M::kOpenBracket | M::kSpace)) == ' ';
+}
+bool HasEqualsSinceSpace(const CEditSurface& s) {
+  return ByteAt(s.TextView(), CachedLastOf(s, M::kSpace | M::kEquals)) == '=';
+}
 
 }  // namespace lumbrel

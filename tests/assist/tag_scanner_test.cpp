@@ -9,6 +9,7 @@
 #include "assist/tag_scan_cache.h"
 #include "editor/memory_surface.h"
 #include "support/recolor_reference.h"
+#include "support/scanner_forms.h"
 
 namespace lumbrel {
 namespace {
@@ -222,7 +223,7 @@ TEST(HasEqualsSinceSpace, Cases) {
 
 // Texts dense in the bytes the scan looks at.
 std::string RandomScanText(std::mt19937& rng, std::size_t length) {
-  static constexpr std::string_view kBytes = "<<>>!!---- \"'=a\r\n\0\x80"sv;
+  static constexpr std::string_view kBytes = "<<>>!!---- \"'=/a\r\n\0\x80"sv;
   std::uniform_int_distribution<std::size_t> pick(0, kBytes.size() - 1);
   std::string t;
   for (std::size_t i = 0; i < length; ++i) t += kBytes[pick(rng)];
@@ -288,39 +289,86 @@ TEST(TagScanCache, AnEditKeepsTheCheckpointsBeforeIt) {
   EXPECT_EQ(cache->CheckpointCount(), 1u);
 }
 
+// Short dense pieces between long stretches with quotes but no "<", space,
+// "=" or "/": answers that reach back past several checkpoints.
+std::string SparseScanText(std::mt19937& rng, std::size_t length) {
+  static constexpr std::string_view kFiller = "aaaaaaaa\"'\r\n-!>"sv;
+  std::string t;
+  while (t.size() < length) {
+    t += RandomScanText(rng, rng() % 8);
+    const std::size_t run = rng() % (3 * K);
+    for (std::size_t i = 0; i < run; ++i) t += kFiller[rng() % kFiller.size()];
+  }
+  t.resize(length);
+  return t;
+}
+
+// "<a " far back: the answers come from checkpoints many intervals behind.
+TEST(TagScanCache, AnswersReachBackPastCheckpoints) {
+  std::string text = "<a ";
+  text += std::string(5 * K, 'y') + "\"";
+  text += std::string(5 * K + 7, 'y');
+  MemorySurface s(text);
+  s.SetSel(-1, -1);
+  EXPECT_EQ(ScanTagContext(s), TC_TAG);
+  EXPECT_EQ(FindTokenStart(s), 2);
+  EXPECT_EQ(FindStrayOpenBracket(s), -1);
+  EXPECT_FALSE(IsDoubleQuoteBalanced(s));
+  EXPECT_TRUE(IsSingleQuoteBalanced(s));
+  EXPECT_TRUE(HasSpaceSinceOpenBracket(s));
+  EXPECT_FALSE(HasEqualsSinceSpace(s));
+  // An edit far back reaches the answers at the end.
+  s.SetSel(1, 1);
+  s.ReplaceSel(" ", true);
+  s.SetSel(-1, -1);
+  EXPECT_EQ(FindStrayOpenBracket(s), 0);
+  s.SetSel(5 * K, 5 * K);
+  s.ReplaceSel("=", true);
+  s.SetSel(-1, -1);
+  EXPECT_TRUE(HasEqualsSinceSpace(s));
+  EXPECT_EQ(FindTokenStart(s), 5 * K);
+  EXPECT_EQ(test::SurfaceFormsDiffer(s), "");
+}
+
 // Random inserts and deletes anywhere in a text of many checkpoints; after
-// each, the cached scan at random carets equals the scan from the start.
-TEST(TagScanCache, RandomEditsMatchTheScanFromTheStart) {
+// each, every cached answer at random carets equals the one from the text.
+TEST(TagScanCache, RandomEditsMatchTheTextForms) {
   std::mt19937 rng(11);
-  MemorySurface s(RandomScanText(rng, 12 * K));
-  for (int round = 0; round < 400; ++round) {
-    const Position n = s.GetTextLength();
-    const Position at = static_cast<Position>(rng() % (n + 1));
-    switch (rng() % 8) {
-      case 0:
-      case 1:
-      case 2:
-        s.SetSel(at, at);
-        s.ReplaceSel(RandomScanText(rng, 1 + rng() % 6), true);
-        break;
-      case 3:
-        s.SetSel(at, at);
-        s.ReplaceSel(RandomScanText(rng, 1 + rng() % (2 * K)), true);
-        break;
-      case 4:
-      case 5:
-        s.SetSel(at, std::min<Position>(n, at + 1 + static_cast<Position>(rng() % 64)));
-        s.ReplaceSel("", true);
-        break;
-      default:
-        if (s.CanUndo()) s.Undo();
-        break;
-    }
-    const std::string text(s.TextView());
-    for (int probe = 0; probe < 4; ++probe) {
-      const Position c = static_cast<Position>(rng() % (text.size() + 1));
-      s.SetSel(c, c);
-      ASSERT_EQ(ScanTagContext(s), ScanTagContextLiteral(text, c)) << "round " << round << " caret " << c;
+  for (const bool sparse : {false, true}) {
+    auto piece = [&](std::size_t n) { return sparse ? SparseScanText(rng, n) : RandomScanText(rng, n); };
+    MemorySurface s(piece(12 * K));
+    for (int round = 0; round < 400; ++round) {
+      const Position n = s.GetTextLength();
+      const Position at = static_cast<Position>(rng() % (n + 1));
+      switch (rng() % 8) {
+        case 0:
+        case 1:
+        case 2:
+          s.SetSel(at, at);
+          s.ReplaceSel(RandomScanText(rng, 1 + rng() % 6), true);
+          break;
+        case 3:
+          s.SetSel(at, at);
+          s.ReplaceSel(piece(1 + rng() % (2 * K)), true);
+          break;
+        case 4:
+        case 5:
+          s.SetSel(at, std::min<Position>(n, at + 1 + static_cast<Position>(rng() % 64)));
+          s.ReplaceSel("", true);
+          break;
+        default:
+          if (s.CanUndo()) s.Undo();
+          break;
+      }
+      for (int probe = 0; probe < 4; ++probe) {
+        // Half the probes near the end, where typing happens.
+        const Position len = s.GetTextLength();
+        const Position c = probe % 2 ? static_cast<Position>(rng() % (len + 1))
+                                     : std::max<Position>(0, len - static_cast<Position>(rng() % 16));
+        s.SetSel(c, c);
+        const std::string d = test::SurfaceFormsDiffer(s);
+        ASSERT_TRUE(d.empty()) << d << "differ: sparse " << sparse << " round " << round << " caret " << c;
+      }
     }
   }
 }

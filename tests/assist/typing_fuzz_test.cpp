@@ -11,9 +11,11 @@
 #include <sstream>
 
 #include "assist/recolor.h"
+#include "assist/tag_scan_cache.h"
 #include "editor/virtual_keys.h"
 #include "support/memory_keyboard.h"
 #include "support/recolor_reference.h"
+#include "support/scanner_forms.h"
 #include "support/styled_text.h"
 #include "support/temp_dir.h"
 
@@ -68,6 +70,7 @@ std::string CheckInvariants(MemoryKeystrokeRig& rig) {
   if (fast != slow)
     return "recolour differs from the literal passes:\n  fast " + StyledText(text, fast) +
            "\n  slow " + StyledText(text, slow);
+  if (const std::string d = SurfaceFormsDiffer(s); !d.empty()) return "the cached scanner differs: " + d;
   return {};
 }
 
@@ -83,6 +86,16 @@ TEST(TypingFuzz, RandomKeysKeepEveryInvariant) {
     std::mt19937_64 rng(seed);
     MemoryKeystrokeRig rig;
     rig.surface.onMessage = [](const std::string&) {};  // message boxes are answered with OK
+    // Every other sequence types after a long opening, so the keys ask the
+    // scanner's checkpoints about bytes far behind the caret.
+    if (seed % 2 == 0) {
+      static const char* const kOpenings[] = {"<a ", "<!-- ", "<p title=\"x", "<b>"};
+      std::string opening = kOpenings[rng() % 4];
+      const std::size_t filler = TagScanCache::kInterval + rng() % (3 * TagScanCache::kInterval);
+      for (std::size_t i = 0; i < filler; ++i) opening += i % 61 == 60 ? '\n' : static_cast<char>('a' + i % 26);
+      rig.surface.SetText(opening);
+      rig.surface.SetSel(-1, -1);
+    }
     std::string typed;
     const int length = 1 + static_cast<int>(rng() % 120);
     for (int n = 0; n < length; ++n) {
