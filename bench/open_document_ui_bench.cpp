@@ -23,6 +23,7 @@
 #include "app/fonts.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
+#include "support/corpus_files.h"
 
 namespace lumbrel {
 namespace {
@@ -57,34 +58,12 @@ int MeasureOpen(const QString& path) {
   return 0;
 }
 
-// HTML of about `bytes` bytes with CR LF lines: the shared corpus's pages
-// over and over where it is at hand, else a fixed mix of tags, attributes,
-// comments and Japanese text.
-std::string BigHtml(std::size_t bytes) {
-  std::string chunk;
-  const QDir corpus(QStringLiteral(LUMBREL_BENCH_DATA_DIR "/../../shared/corpus"));
-  for (const QString& name : corpus.entryList({"*.html"}, QDir::Files, QDir::Name)) {
-    if (name.startsWith("derived_")) continue;
-    QFile f(corpus.filePath(name));
-    if (f.open(QIODevice::ReadOnly)) chunk += f.readAll().replace("\r\n", "\n").replace("\n", "\r\n").toStdString();
-  }
-  if (chunk.empty())
-    chunk = "<p class=\"body\">Some text with <a href=\"index.html\">a link</a> and "
-            "<b>bold</b>.</p>\r\n<!-- a comment with > in it -->\r\n"
-            "<td bgcolor='#FFFFFF' width=\"50%\">セル</td>\r\n";
-  std::string t;
-  t.reserve(bytes + chunk.size());
-  while (t.size() < bytes) t += chunk;
-  t.resize(t.rfind("\r\n", bytes) + 2);
-  return t;
-}
-
 void BM_OpenDocument(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1'000'000;
   QTemporaryDir dir;
   const QString path = dir.filePath("big.html");
   {
-    const std::string text = BigHtml(bytes);
+    const std::string text = test::MakeBigHtml(bytes, true);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())) {
       state.SkipWithError("cannot write the file");

@@ -9,7 +9,7 @@ set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY [KILLS]}")
 KILLS=${2:-22}
 HERE=$(cd "$(dirname "$0")" && pwd)
-CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../../../shared/corpus}
+CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../data/corpus}
 . "$HERE/lib.sh"
 need_tools Xvfb xdotool xdpyinfo sha256sum
 
@@ -29,10 +29,7 @@ cd "$work"
 mkdir "$work/doc"
 doc="$work/doc/big.html"
 old="$work/old.html"
-cat "$CORPUS"/*.html 2>/dev/null | awk '{ sub(/\r$/, ""); printf "%s\r\n", $0 }' >"$work/chunk"
-[ -s "$work/chunk" ] || printf '<P CLASS="x">text &amp; more</P>\r\n<!-- note -->\r\n' >"$work/chunk"
-: >"$old"
-while [ "$(stat -c %s "$old")" -lt 100000000 ]; do cat "$work/chunk" >>"$old"; done
+python3 "$CORPUS/make_big_html.py" --mb 100 --eol crlf -o "$old" 2>/dev/null || { echo "cannot build the 100 MB page from $CORPUS"; exit 1; }
 old_sum=$(sha256sum <"$old" | cut -d' ' -f1)
 new_sum=$({ printf Z; cat "$old"; } | sha256sum | cut -d' ' -f1)
 echo "old file: $(stat -c %s "$old") bytes"
