@@ -18,6 +18,8 @@ struct SplitCase {
   WordList entries;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitWordListTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitWordListTest, GivesTheEntries) {

@@ -4,6 +4,7 @@
 // surface and the Qt text control alike.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct FindCase {
   const char* expected;
   std::vector<std::string> messages = {};
 };
+
+// Test lists show the case's name, not its bytes.
+inline void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
 
 inline const std::string kFinished{kSearchFinishedMessage};
 inline const std::string kNoMatch{kNoMatchMessage};

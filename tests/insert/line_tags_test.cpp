@@ -15,6 +15,8 @@ struct LineTagCase {
   const char* expected;  // marked text after the command
 };
 
+void PrintTo(const LineTagCase& c, std::ostream* os) { *os << c.name; }
+
 class LineTagTable : public ::testing::TestWithParam<LineTagCase> {};
 
 TEST_P(LineTagTable, InsertsOutsideTagsOnly) {
