@@ -177,9 +177,15 @@ void CHtmlEdit::paintEvent(QPaintEvent* e) {
 // ---- text and selection
 
 std::string_view CHtmlEdit::TextView() const {
-  const auto len = static_cast<std::size_t>(Send(SCI_GETLENGTH));
+  const long len = Send(SCI_GETLENGTH);
   if (len == 0) return {};
-  return {static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), len};
+  // The text is in one piece while the buffer's gap is at either end; the gap
+  // goes to the nearer one, since the next edit brings it back to the caret.
+  const long gap = Send(SCI_GETGAPPOSITION);
+  const char* text = gap < len - gap
+                         ? reinterpret_cast<const char*>(Send(SCI_GETRANGEPOINTER, 0, len))
+                         : static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+  return {text, static_cast<std::size_t>(len)};
 }
 
 Selection CHtmlEdit::GetSel() const {

@@ -55,6 +55,26 @@ TEST(HtmlEditQueries, LinesAreCountedAndReadAsTheMemorySurface) {
   }
 }
 
+// The view is read wherever the last edit left the control's buffer gap:
+// near the start, in the middle, near the end.
+TEST(HtmlEditQueries, TextViewIsTheWholeTextWhereverTheLastEditWas) {
+  const std::string base(1000, 'a');
+  CHtmlEdit edit(nullptr, TestWordListDir());
+  for (Position at : {0, 1, 300, 500, 700, 999, 1000}) {
+    edit.SetText(base);
+    edit.SetSel(at, at);
+    edit.ReplaceSel("<b>", true);
+    std::string expected = base;
+    expected.insert(static_cast<std::size_t>(at), "<b>");
+    EXPECT_EQ(edit.TextView(), expected) << "edit at " << at;
+    EXPECT_EQ(edit.TextView(), expected) << "read again, edit at " << at;
+    edit.SetSel(at + 1, at + 2);
+    edit.ReplaceSel("", true);
+    expected.erase(static_cast<std::size_t>(at) + 1, 1);
+    EXPECT_EQ(edit.TextView(), expected) << "deletion at " << at + 1;
+  }
+}
+
 TEST(HtmlEditModified, ChangesOfTextSetItAndStylesDoNot) {
   CHtmlEdit edit(nullptr, TestWordListDir());
   edit.SetText("<a>b");
