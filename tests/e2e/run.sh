@@ -102,6 +102,7 @@ fi
 
 "$HERE/kill_during_save.sh" "$BIN" && pass "SIGKILL during a 100 MB save leaves the file wholly old or new" || fail "SIGKILL during a 100 MB save leaves the file wholly old or new"
 "$HERE/many_documents.sh" "$BIN" && pass "running-copy socket, handed-over names and 100 documents opened and closed" || fail "running-copy socket, handed-over names and 100 documents opened and closed"
+"$HERE/typing_at_end.sh" "$BIN" && pass "a burst of typing at the end of 100 MB stays quick" || fail "a burst of typing at the end of 100 MB stays quick"
 [ -n "${E2E_KEEP_SCREENSHOT:-}" ] && cp "$work/typed.png" "$E2E_KEEP_SCREENSHOT"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
