@@ -3,15 +3,20 @@
 # missing. Runs apt-get as root, through sudo otherwise.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev libx11-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-ipafont-gothic
+  qt6-base-dev libgl-dev libx11-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-ipafont-gothic locales
   xvfb xdotool imagemagick x11-utils python3 desktop-file-utils libglib2.0-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The tests run the program under a Japanese locale too.
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+  "${as_root[@]}" localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

@@ -33,7 +33,10 @@ int main(int argc, char* argv[]) {
   if (qtTranslator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     qapp->installTranslator(&qtTranslator);
-  if (qobject_cast<QApplication*>(qapp.get())) lumbrel::RegisterFontSubstitutions();
+  if (qobject_cast<QApplication*>(qapp.get())) {
+    lumbrel::RegisterFontSubstitutions();
+    lumbrel::UseUiFont();
+  }
 
   lumbrel::CLumbrelApp app;
   if (!app.InitInstance(qapp->arguments())) return app.ExitCode();

@@ -1,5 +1,5 @@
-// The Qt tests' main: an offscreen QApplication, the program's font
-// substitutions, then every test. A modal window that nobody answers within
+// The Qt tests' main: an offscreen QApplication, the program's fonts, then
+// every test. A modal window that nobody answers within
 // a few seconds fails the test and is closed, so a forgotten dialog never
 // hangs the run.
 #include <QApplication>
@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   lumbrel::RegisterFontSubstitutions();
+  lumbrel::UseUiFont();
   testing::InitGoogleTest(&argc, argv);
 
   QPointer<QWidget> modal;
