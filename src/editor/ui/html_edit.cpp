@@ -9,6 +9,7 @@
 #include "app/app_name.h"
 #include "assist/recolor.h"
 #include "assist/ui/completion_popup.h"
+#include "editor/ui/clipboard_offer.h"
 #include "editor/ui/html_edit_accessible.h"
 #include "editor/ui/style_numbers.h"
 #include "editor/line_ends.h"
@@ -414,6 +415,6 @@ void CHtmlEdit::Paste() {
   if (!text.empty()) ReplaceSel(text, true);
 }
 
-bool CHtmlEdit::CanPaste() const { return !QApplication::clipboard()->text().isEmpty(); }
+bool CHtmlEdit::CanPaste() const { return ClipboardOffersText(); }
 
 }  // namespace lumbrel
