@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <csignal>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +23,9 @@ bool AsksOnlyForText(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // A write past the file-size limit (ulimit -f) then fails with EFBIG and
+  // the save reports it, instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<QCoreApplication> qapp;
   if (AsksOnlyForText(argc, argv))
     qapp = std::make_unique<QCoreApplication>(argc, argv);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "support/temp_dir.h"
@@ -83,11 +86,25 @@ TEST_F(LoadWordListTest, EmptyFileGivesAnEmptyListAndNoMessage) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(LoadWordListTest, ADirectoryOfThatNameCountsAsMissing) {
-  std::filesystem::create_directory(dir.Path() / "tag.dat");
-  Load(dir.Prefix(), "tag.dat");
-  EXPECT_TRUE(list.empty());
-  EXPECT_EQ(messages, std::vector<std::string>{"tag.datがありません。"});
+// What is not a regular file counts as missing; a FIFO is not waited on.
+TEST_F(LoadWordListTest, ANonRegularFileOfThatNameCountsAsMissing) {
+  const struct {
+    const char* name;
+    std::function<bool(const std::filesystem::path&)> make;
+  } kinds[] = {
+      {"directory", [](const auto& p) { return std::filesystem::create_directory(p); }},
+      {"FIFO", [](const auto& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    test::TempDir here;
+    ASSERT_TRUE(kind.make(here.Path() / "tag.dat"));
+    list = {"left over"};
+    messages.clear();
+    Load(here.Prefix(), "tag.dat");
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{"tag.datがありません。"});
+  }
 }
 
 TEST_F(LoadWordListTest, DirectoryPathOfAnyLength) {

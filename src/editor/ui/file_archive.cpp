@@ -1,10 +1,24 @@
 #include "editor/ui/file_archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lumbrel {
 
 bool FileLoadArchive::Open(const QString& path) {
-  m_file.setFileName(path);
-  m_good = m_file.open(QIODevice::ReadOnly);
+  // Without O_NONBLOCK a FIFO would wait here for a writer forever; only a
+  // regular file is read at all.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    m_good = false;
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  m_good = m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+  if (!m_good) ::close(fd);
   return m_good;
 }
 

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
+#include <sys/stat.h>
 
 #include "app/doc_manager.h"
 #include "app/recent_file_list.h"
@@ -42,11 +43,18 @@ TEST_F(DocManagerTest, StartedWithAFileOpensOnlyThatFile) {
 }
 
 TEST_F(DocManagerTest, StartedWithAFileThatCannotBeOpenedReportsAndEnds) {
-  ModalAnswerer answers;
-  EXPECT_FALSE(Start({FramePath("missing.html")}));
-  EXPECT_EQ(answers.texts.size(), 1);
-  EXPECT_TRUE(answers.texts.value(0).contains("missing.html")) << answers.texts.value(0).toStdString();
-  EXPECT_TRUE(Frame()->MdiArea()->subWindowList().isEmpty());
+  // A FIFO would block the open for ever if it were opened as a file.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(FramePath("fifo.html")).constData(), 0600), 0);
+  for (const char* name : {"missing.html", "fifo.html"}) {
+    SCOPED_TRACE(name);
+    ModalAnswerer answers;
+    EXPECT_FALSE(Start({FramePath(name)}));
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_TRUE(answers.texts.value(0).contains(name)) << answers.texts.value(0).toStdString();
+    EXPECT_TRUE(answers.texts.value(0).contains(QStringLiteral("を開けません")));
+    EXPECT_TRUE(Frame()->MdiArea()->subWindowList().isEmpty());
+    m_app.reset();
+  }
 }
 
 TEST_F(DocManagerTest, SaveQuestionOnClose) {

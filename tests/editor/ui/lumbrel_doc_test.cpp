@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "editor/ui/lumbrel_view.h"
@@ -196,6 +197,13 @@ TEST_F(DocFiles, FailedOpenChangesNothing) {
          return Path("sub");
        },
        "開けません"},
+      {"a FIFO, not waited on",
+       [&] {
+         EXPECT_EQ(::mkfifo(QFile::encodeName(Path("fifo.html")).constData(), 0600), 0);
+         return Path("fifo.html");
+       },
+       "開けません"},
+      {"a character device", [] { return QStringLiteral("/dev/zero"); }, "開けません"},
       {"over the text limit",
        [&] {
          // A sparse file: its size is past the limit without the bytes.

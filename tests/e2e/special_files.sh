@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real program in a virtual X server of its own, given files that a plain
+# open() or write() would hang or die on: a FIFO named on the command line and
+# one handed to the running copy are refused with a message box, and a save
+# past the file-size limit (ulimit -f) is reported instead of ending the
+# program. Screenshots of the boxes go to $E2E_SHOTS when that is set.
+# Usage: tests/e2e/special_files.sh path/to/lumbrel
+set -uo pipefail
+BIN=$(readlink -f "${1:?usage: $0 BINARY}")
+. "$(dirname "$0")/lib.sh"
+need_tools Xvfb xdotool xdpyinfo import sha256sum
+
+make_work
+start_xvfb 241 290
+private_home
+cd "$work"
+
+# Waits up to 10 s for a message box (captioned with the program's name);
+# when it came, passes $2, keeps a screenshot named $1 and presses OK.
+answer_box() {
+  if ! wait_for_window '^lumbrel$' 200 0.05; then
+    fail "$2"
+    return 1
+  fi
+  pass "$2"
+  [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1.png"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key Return
+  sleep 0.3
+}
+alive() { kill -0 "$app_pid" 2>/dev/null; }
+stop_app() {
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+
+mkfifo "$work/trap.html"
+
+# 1. A FIFO on the command line: a box, and the start ends when it is closed.
+"$BIN" "$work/trap.html" >>"$work/app.log" 2>&1 &
+app_pid=$!
+if answer_box fifo-command-line "a FIFO named on the command line is refused with a message box"; then
+  for _ in $(seq 100); do alive || break; sleep 0.05; done
+  if alive; then fail "the start ends after the box"; stop_app; else pass "the start ends after the box"; fi
+  app_pid=""
+else
+  stop_app
+fi
+
+# 2. A FIFO handed to the running copy: a box there, the copy goes on.
+printf '<P>kept</P>\r\n' >"$work/page.html"
+"$BIN" "$work/page.html" >>"$work/app.log" 2>&1 &
+app_pid=$!
+if wait_for_window '^Lumbrel - page.html$' 200 0.05; then
+  timeout 10 "$BIN" "$work/trap.html" >/dev/null 2>&1
+  rc=$?
+  [ $rc -eq 0 ] || fail "the second start hands the FIFO over and ends (exit $rc)"
+  answer_box fifo-handed-over "a FIFO handed to the running copy is refused with a message box"
+  if alive && [ -n "$(xdotool search --name '^Lumbrel - page.html$' 2>/dev/null)" ]; then
+    pass "the running copy goes on with its document"
+  else
+    fail "the running copy goes on with its document"
+  fi
+else
+  fail "the program opens page.html"
+fi
+stop_app
+
+# 3. A save past ulimit -f: reported, the program alive, the file as it was.
+line='<P CLASS="x">0123456789 abcdefghij</P>'
+for _ in $(seq 4000); do printf '%s\r\n' "$line"; done >"$work/big.html"
+before=$(sha256sum <"$work/big.html")
+(ulimit -f 64 && exec "$BIN" "$work/big.html") >>"$work/app.log" 2>&1 &
+app_pid=$!
+if wait_for_window '^Lumbrel - big.html$' 200 0.05; then
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key ctrl+Home
+  xdotool type Z
+  sleep 0.3
+  xdotool key ctrl+s
+  answer_box file-size-limit "a save past the file-size limit is reported in a message box"
+  if alive; then pass "the program lives on after the failed save"; else fail "the program lives on after the failed save"; fi
+  if [ "$(sha256sum <"$work/big.html")" = "$before" ]; then
+    pass "the file past the limit is as it was"
+  else
+    fail "the file past the limit is as it was"
+  fi
+else
+  fail "the program opens big.html under ulimit -f"
+fi
+stop_app 2>/dev/null
+finish
