@@ -1,0 +1,253 @@
+#include "editor/encoding_signs.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace lumbrel {
+
+namespace {
+
+constexpr std::size_t kPrescanBytes = 1024;
+
+bool IsSpace(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20; }
+bool IsUpper(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLetter(unsigned char c) { return IsUpper(c) || (c >= 'a' && c <= 'z'); }
+char Lower(unsigned char c) { return static_cast<char>(IsUpper(c) ? c + 0x20 : c); }
+
+bool StartsWithNoCase(std::string_view s, std::size_t at, std::string_view word) {
+  if (at + word.size() > s.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (Lower(static_cast<unsigned char>(s[at + i])) != word[i]) return false;
+  return true;
+}
+
+struct Attribute {
+  std::string name;
+  std::string value;
+};
+
+// The HTML standard's "get an attribute" over s from pos; nullopt when the
+// tag ends ('>') or the bytes run out.
+std::optional<Attribute> GetAttribute(std::string_view s, std::size_t& pos) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  while (pos < s.size() && (IsSpace(at(pos)) || at(pos) == '/')) ++pos;
+  if (pos >= s.size() || at(pos) == '>') return std::nullopt;
+  Attribute a;
+  for (;; ++pos) {
+    if (pos >= s.size()) return std::nullopt;
+    const unsigned char c = at(pos);
+    if (c == '=' && !a.name.empty()) {
+      ++pos;
+      break;
+    }
+    if (IsSpace(c)) {
+      while (pos < s.size() && IsSpace(at(pos))) ++pos;
+      if (pos >= s.size()) return std::nullopt;
+      if (at(pos) != '=') return a;
+      ++pos;
+      break;
+    }
+    if (c == '/' || c == '>') return a;
+    a.name += Lower(c);
+  }
+  while (pos < s.size() && IsSpace(at(pos))) ++pos;
+  if (pos >= s.size()) return std::nullopt;
+  if (const unsigned char q = at(pos); q == '"' || q == '\'') {
+    for (++pos; pos < s.size(); ++pos) {
+      if (at(pos) == q) {
+        ++pos;
+        return a;
+      }
+      a.value += Lower(at(pos));
+    }
+    return std::nullopt;
+  }
+  if (at(pos) == '>') return a;
+  for (; pos < s.size(); ++pos) {
+    if (IsSpace(at(pos)) || at(pos) == '>') return a;
+    a.value += Lower(at(pos));
+  }
+  return std::nullopt;
+}
+
+// The HTML standard's "extracting a character encoding from a meta element".
+std::optional<std::string> CharsetFromContent(std::string_view s) {
+  std::size_t pos = 0;
+  for (;;) {
+    pos = s.find("charset", pos);  // the value is lower-cased already
+    if (pos == std::string_view::npos) return std::nullopt;
+    pos += 7;
+    while (pos < s.size() && IsSpace(static_cast<unsigned char>(s[pos]))) ++pos;
+    if (pos < s.size() && s[pos] == '=') break;
+  }
+  ++pos;
+  while (pos < s.size() && IsSpace(static_cast<unsigned char>(s[pos]))) ++pos;
+  if (pos >= s.size()) return std::nullopt;
+  if (s[pos] == '"' || s[pos] == '\'') {
+    const std::size_t close = s.find(s[pos], pos + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(s.substr(pos + 1, close - pos - 1));
+  }
+  std::size_t end = pos;
+  while (end < s.size() && !IsSpace(static_cast<unsigned char>(s[end])) && s[end] != ';') ++end;
+  return std::string(s.substr(pos, end - pos));
+}
+
+std::optional<std::string> MetaCharset(std::string_view s, std::size_t& pos) {
+  bool seen[3] = {};  // http-equiv, content, charset: the first of each counts
+  bool gotPragma = false;
+  std::optional<bool> needPragma;
+  std::optional<std::string> charset;
+  while (auto a = GetAttribute(s, pos)) {
+    const char* const names[3] = {"http-equiv", "content", "charset"};
+    int which = -1;
+    for (int i = 0; i < 3; ++i)
+      if (a->name == names[i]) which = i;
+    if (which < 0 || seen[which]) continue;
+    seen[which] = true;
+    if (which == 0) {
+      gotPragma = a->value == "content-type";
+    } else if (which == 1) {
+      if (!charset) {
+        if (auto c = CharsetFromContent(a->value)) {
+          charset = std::move(c);
+          needPragma = true;
+        }
+      }
+    } else {
+      charset = a->value;
+      needPragma = false;
+    }
+  }
+  if (!needPragma || (*needPragma && !gotPragma) || !charset || charset->empty()) return std::nullopt;
+  return charset;
+}
+
+std::optional<std::string> PrescanMeta(std::string_view s) {
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    if (s.compare(pos, 4, "<!--") == 0) {
+      const std::size_t close = s.find("-->", pos + 2);
+      if (close == std::string_view::npos) return std::nullopt;
+      pos = close + 3;
+      continue;
+    }
+    if (StartsWithNoCase(s, pos, "<meta") && pos + 5 < s.size() && (IsSpace(at(pos + 5)) || at(pos + 5) == '/')) {
+      pos += 5;
+      if (auto c = MetaCharset(s, pos)) return c;
+      ++pos;
+      continue;
+    }
+    const bool endTag = pos + 1 < s.size() && at(pos) == '<' && at(pos + 1) == '/';
+    if (at(pos) == '<' && pos + 1 < s.size() &&
+        (IsLetter(at(pos + 1)) || (endTag && pos + 2 < s.size() && IsLetter(at(pos + 2))))) {
+      while (pos < s.size() && !IsSpace(at(pos)) && at(pos) != '>') ++pos;
+      while (GetAttribute(s, pos)) {
+      }
+      ++pos;
+      continue;
+    }
+    if (at(pos) == '<' && pos + 1 < s.size() && (at(pos + 1) == '!' || at(pos + 1) == '/' || at(pos + 1) == '?')) {
+      const std::size_t close = s.find('>', pos + 2);
+      if (close == std::string_view::npos) return std::nullopt;
+      pos = close + 1;
+      continue;
+    }
+    ++pos;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> XmlDeclarationEncoding(std::string_view s) {
+  if (s.compare(0, 5, "<?xml") != 0 || s.size() < 6 || !IsSpace(static_cast<unsigned char>(s[5])))
+    return std::nullopt;
+  const std::size_t close = s.find("?>");
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view decl = s.substr(0, close);
+  std::size_t pos = decl.find("encoding");
+  if (pos == std::string_view::npos) return std::nullopt;
+  pos += 8;
+  while (pos < decl.size() && IsSpace(static_cast<unsigned char>(decl[pos]))) ++pos;
+  if (pos >= decl.size() || decl[pos] != '=') return std::nullopt;
+  ++pos;
+  while (pos < decl.size() && IsSpace(static_cast<unsigned char>(decl[pos]))) ++pos;
+  if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\'')) return std::nullopt;
+  const std::size_t end = decl.find(decl[pos], pos + 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(decl.substr(pos + 1, end - pos - 1));
+}
+
+}  // namespace
+
+std::optional<ByteOrderMark> FindByteOrderMark(std::string_view b) {
+  if (b.substr(0, 3) == "\xEF\xBB\xBF") return ByteOrderMark{kUtf8Bom, 3};
+  if (b.substr(0, 2) == "\xFF\xFE") return ByteOrderMark{kUtf16LeBom, 2};
+  if (b.substr(0, 2) == "\xFE\xFF") return ByteOrderMark{kUtf16BeBom, 2};
+  return std::nullopt;
+}
+
+bool IsIso2022JpText(std::string_view b) {
+  bool escape = false;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c >= 0x80) return false;
+    if (c == 0x1B && i + 2 < b.size()) {
+      const std::string_view seq = b.substr(i + 1, 2);
+      escape = escape || seq == "$B" || seq == "$@" || seq == "(J";
+    }
+  }
+  return escape;
+}
+
+Utf8Check CheckUtf8(std::string_view b) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.data());
+  const std::size_t n = b.size();
+  bool ascii = true;
+  std::size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII eight bytes at a time.
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    ascii = false;
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      if (c == 0xE0) lo = 0xA0;
+      if (c == 0xED) hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      if (c == 0xF0) lo = 0x90;
+      if (c == 0xF4) hi = 0x8F;
+    } else {
+      return {false, false};
+    }
+    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return {false, false};
+    for (std::size_t k = 2; k < len; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return {false, false};
+    i += len;
+  }
+  return {true, ascii};
+}
+
+std::optional<std::string> DeclaredCharset(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, kPrescanBytes);
+  if (auto c = PrescanMeta(head)) return c;
+  return XmlDeclarationEncoding(head);
+}
+
+}  // namespace lumbrel

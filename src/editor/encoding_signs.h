@@ -1,0 +1,37 @@
+// What a file's bytes say about their encoding before any converter is
+// asked: a byte-order mark, ISO-2022-JP's escapes, whether the bytes are
+// UTF-8 (or only ASCII), and the charset the page declares.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editor/text_encoding.h"
+
+namespace lumbrel {
+
+struct ByteOrderMark {
+  TextEncoding encoding;  // UTF-8, UTF-16LE or UTF-16BE, with bom set
+  std::size_t length = 0;
+};
+std::optional<ByteOrderMark> FindByteOrderMark(std::string_view bytes);
+
+// Seven-bit bytes holding at least one of ISO-2022-JP's escapes into JIS X
+// 0208 or JIS-Roman (ESC $ B, ESC $ @, ESC ( J).
+bool IsIso2022JpText(std::string_view bytes);
+
+struct Utf8Check {
+  bool valid = false;  // well-formed UTF-8: no overlong forms, surrogates or values past U+10FFFF
+  bool ascii = false;  // no byte at or above 0x80
+};
+Utf8Check CheckUtf8(std::string_view bytes);
+
+// The charset label the page declares: the HTML standard's prescan of the
+// first 1024 bytes for <meta charset> or <meta http-equiv="Content-Type"
+// content="...charset=...">, else the encoding of an XML declaration at
+// the start. The label as written; nullopt when none is declared.
+std::optional<std::string> DeclaredCharset(std::string_view bytes);
+
+}  // namespace lumbrel

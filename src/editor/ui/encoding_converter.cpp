@@ -1,0 +1,182 @@
+#include "editor/ui/encoding_converter.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "editor/encoding_signs.h"
+
+namespace lumbrel {
+
+namespace {
+
+// Which ICU converter stands for each name the program shows. Shift_JIS is
+// Windows-31J (CP932): NEC and IBM extensions and 0x8160 as U+FF5E all come
+// back as they were. EUC-JP is the one with the same extensions and JIS X
+// 0212.
+struct ConverterName {
+  const char* shown;
+  const char* icu;
+};
+const ConverterName kConverterNames[] = {
+    {"Shift_JIS", "ibm-943_P15A-2003"}, {"EUC-JP", "euc-jp-2007"},
+    {"ISO-2022-JP", "ISO_2022,locale=ja,version=0"}, {"windows-1252", "ibm-5348_P100-1997"},
+    {"UTF-16LE", "UTF-16LE"}, {"UTF-16BE", "UTF-16BE"},
+};
+
+constexpr std::size_t kChunk = 1 << 20;
+constexpr int kPivot = 8192;
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// A converter that stops at anything it cannot convert exactly.
+Converter OpenStrict(const TextEncoding& e) {
+  const char* name = e.name.c_str();
+  for (const ConverterName& c : kConverterNames)
+    if (e.name == c.shown) name = c.icu;
+  UErrorCode err = U_ZERO_ERROR;
+  Converter conv(ucnv_open(name, &err));
+  if (U_FAILURE(err)) return nullptr;
+  ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  ucnv_setFallback(conv.get(), false);
+  if (U_FAILURE(err)) return nullptr;
+  return conv;
+}
+
+Converter OpenUtf8() {
+  UErrorCode err = U_ZERO_ERROR;
+  Converter conv(ucnv_open("UTF-8", &err));
+  ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  return U_FAILURE(err) ? nullptr : std::move(conv);
+}
+
+bool IsUtf8(const TextEncoding& e) { return e.name == kUtf8.name; }
+
+std::string_view Mark(const TextEncoding& e) {
+  if (!e.bom) return {};
+  if (IsUtf8(e)) return "\xEF\xBB\xBF";
+  if (e == kUtf16LeBom) return "\xFF\xFE";
+  if (e == kUtf16BeBom) return "\xFE\xFF";
+  return {};
+}
+
+// One streaming conversion between two ICU converters, chunk by chunk; the
+// pivot keeps its state between calls.
+class Stream {
+ public:
+  Stream(UConverter* to, UConverter* from) : m_to(to), m_from(from) {}
+  // Converts [src, end) and appends to out; false on the first error.
+  bool Convert(const char*& src, const char* end, bool flush, std::string& out) {
+    char buf[kPivot * 4];
+    for (;;) {
+      char* target = buf;
+      UErrorCode err = U_ZERO_ERROR;
+      ucnv_convertEx(m_to, m_from, &target, buf + sizeof buf, &src, end, m_pivot, &m_pivotSource,
+                     &m_pivotTarget, m_pivot + kPivot, false, flush, &err);
+      out.append(buf, static_cast<std::size_t>(target - buf));
+      if (err == U_BUFFER_OVERFLOW_ERROR) continue;
+      return U_SUCCESS(err);
+    }
+  }
+
+ private:
+  UConverter* m_to;
+  UConverter* m_from;
+  UChar m_pivot[kPivot];
+  UChar* m_pivotSource = m_pivot;
+  UChar* m_pivotTarget = m_pivot;
+};
+
+// The first unencodable character of text in conv, found the slow way.
+Unencodable FindUnencodable(std::string_view text, UConverter* conv) {
+  ucnv_resetFromUnicode(conv);
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t n = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  char out[16];
+  for (int32_t i = 0; i < n;) {
+    const int32_t start = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (c < 0) return {static_cast<std::size_t>(start), std::string(1, text[start])};
+    UChar units[2];
+    int32_t len = 0;
+    U16_APPEND_UNSAFE(units, len, c);
+    const UChar* src = units;
+    char* target = out;
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_fromUnicode(conv, &target, out + sizeof out, &src, units + len, nullptr, false, &err);
+    if (U_FAILURE(err))
+      return {static_cast<std::size_t>(start), std::string(text.substr(start, i - start))};
+  }
+  return {text.size(), {}};  // only the end of the text (a pending state) failed
+}
+
+}  // namespace
+
+bool IsKnownEncoding(const TextEncoding& e) { return e.IsBytes() || IsUtf8(e) || OpenStrict(e) != nullptr; }
+
+std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncoding& e) {
+  if (e.IsBytes()) return std::string(bytes);
+  const std::string_view mark = Mark(e);
+  if (e.bom && (mark.empty() || bytes.substr(0, mark.size()) != mark)) return std::nullopt;
+  bytes.remove_prefix(mark.size());
+  if (IsUtf8(e)) {
+    if (!CheckUtf8(bytes).valid) return std::nullopt;
+    return std::string(bytes);
+  }
+  Converter conv = OpenStrict(e), back = OpenStrict(e), utf8 = OpenUtf8(), utf8Back = OpenUtf8();
+  if (!conv || !back || !utf8 || !utf8Back) return std::nullopt;
+  // Decode a chunk, encode it straight back and compare, so the check runs
+  // while the chunk is still in the cache.
+  Stream decode(utf8.get(), conv.get()), encode(back.get(), utf8Back.get());
+  std::string text, again;
+  text.reserve(bytes.size() + bytes.size() / 2);
+  const char* src = bytes.data();
+  const char* const end = src + bytes.size();
+  std::size_t compared = 0;
+  do {
+    const char* const chunkEnd = src + std::min<std::size_t>(kChunk, end - src);
+    const std::size_t from = text.size();
+    if (!decode.Convert(src, chunkEnd, chunkEnd == end, text)) return std::nullopt;
+    const char* decoded = text.data() + from;
+    again.clear();
+    if (!encode.Convert(decoded, text.data() + text.size(), chunkEnd == end, again)) return std::nullopt;
+    if (again.size() > bytes.size() - compared ||
+        std::memcmp(again.data(), bytes.data() + compared, again.size()) != 0)
+      return std::nullopt;
+    compared += again.size();
+  } while (src != end);
+  if (compared != bytes.size()) return std::nullopt;
+  return text;
+}
+
+EncodedText Encode(std::string text, const TextEncoding& e) {
+  const std::string_view mark = Mark(e);
+  if (e.IsBytes() || IsUtf8(e)) {
+    if (!mark.empty()) text.insert(0, mark);
+    return {std::move(text), std::nullopt};
+  }
+  Converter conv = OpenStrict(e), utf8 = OpenUtf8();
+  if (!conv || !utf8) return {{}, Unencodable{0, {}}};
+  Stream encode(conv.get(), utf8.get());
+  std::string bytes(mark);
+  bytes.reserve(text.size());
+  const char* src = text.data();
+  if (!encode.Convert(src, text.data() + text.size(), true, bytes)) {
+    Converter slow = OpenStrict(e);
+    return {{}, FindUnencodable(text, slow.get())};
+  }
+  return {std::move(bytes), std::nullopt};
+}
+
+}  // namespace lumbrel
