@@ -96,12 +96,6 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
     for (const QString& p : paths) m_docs->OpenDocumentFile(p);
   });
 
-  if (m_options.singleInstance) {
-    m_instance = std::make_unique<CSingleInstance>();
-    if (m_instance->Listen())
-      connect(m_instance.get(), &CSingleInstance::openRequested, this, &CLumbrelApp::OpenFromShell);
-  }
-
   if (m_options.registerShell) RegisterShellFileTypes(QCoreApplication::applicationFilePath());
 
   if (file.isEmpty()) {
@@ -109,6 +103,14 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   } else if (!m_docs->OpenDocumentFile(file)) {
     m_exitCode = 1;
     return false;
+  }
+
+  // Only a copy that has opened its own file takes others' files: one that
+  // fails and ends would drop a file it had told a second start it took.
+  if (m_options.singleInstance) {
+    m_instance = std::make_unique<CSingleInstance>();
+    if (m_instance->Listen())
+      connect(m_instance.get(), &CSingleInstance::openRequested, this, &CLumbrelApp::OpenFromShell);
   }
 
   m_frame->show();

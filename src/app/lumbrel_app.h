@@ -1,6 +1,6 @@
 // CLumbrelApp: the application object. InitInstance runs the start-up in
-// its fixed order (settings store, recent files, main frame, drops, the
-// running-copy socket, shell registration, the command line, show); the
+// its fixed order (settings store, recent files, main frame, drops, shell
+// registration, the command line, the running-copy socket, show); the
 // object then answers the application's commands: New, Open, the recent
 // files, About and Exit. It lives beside the QApplication, which main()
 // (or a test) makes first.

@@ -375,5 +375,29 @@ TEST_F(SecondStartTest, TheRunningCopyOpensExactlyTheNamedFile) {
   }
 }
 
+// The first copy cannot open its file and says so; a second start while the
+// box is up must not hand its file to a copy that is about to end.
+TEST_F(SecondStartTest, NoHandOverToACopyWhoseOwnFileFailed) {
+  const QString good = WriteFile("good.html", "<P>good</P>\r\n");
+  std::unique_ptr<CLumbrelApp> second;
+  bool secondRuns = false;
+  ModalAnswerer answerer;
+  answerer.Queue([&](QWidget* box) {
+    second = std::make_unique<CLumbrelApp>(Options(m_dir.filePath("second.ini")));
+    secondRuns = second->InitInstance({"lumbrel", good});
+    box->close();
+  });
+  m_app = std::make_unique<CLumbrelApp>(Options(m_dir.filePath("settings.ini")));
+  EXPECT_FALSE(m_app->InitInstance({"lumbrel", m_dir.filePath("nothere.html")}));
+  EXPECT_EQ(m_app->ExitCode(), 1);
+  m_app.reset();
+  Settle();
+  ASSERT_TRUE(second) << "no error box for the missing file";
+  ASSERT_TRUE(secondRuns) << "the second start reported its file taken by a copy that ends";
+  ASSERT_EQ(second->DocManager()->Documents().size(), 1);
+  EXPECT_EQ(second->DocManager()->Documents().front()->GetPathName(), good);
+  second->DocManager()->CloseAllDocuments();
+}
+
 }  // namespace
 }  // namespace lumbrel::test
