@@ -49,6 +49,8 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   // The command line is read first so that --help, --version and a file
   // for an already running copy end the program before any window shows.
   QCommandLineParser parser;
+  // "-d.html" is one unknown switch, not the switches d, ., h, t, m and l.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(QStringLiteral("HTML ﾌｧｲﾙを編集します。"));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
