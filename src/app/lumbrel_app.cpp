@@ -10,6 +10,7 @@
 #include "app/app_name.h"
 #include "app/child_frame.h"
 #include "app/doc_manager.h"
+#include "app/hand_over_queue.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "app/shell_file_types.h"
@@ -111,8 +112,9 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   // fails and ends would drop a file it had told a second start it took.
   if (m_options.singleInstance) {
     m_instance = std::make_unique<CSingleInstance>();
+    m_handOvers = std::make_unique<CHandOverQueue>([this](const QString& path) { OpenFromShell(path); });
     if (m_instance->Listen())
-      connect(m_instance.get(), &CSingleInstance::openRequested, this, &CLumbrelApp::OpenFromShell);
+      connect(m_instance.get(), &CSingleInstance::openRequested, m_handOvers.get(), &CHandOverQueue::Add);
   }
 
   m_frame->show();

@@ -17,6 +17,7 @@ class QSettings;
 namespace lumbrel {
 
 class CDocManager;
+class CHandOverQueue;
 class CMainFrame;
 class CRecentFileList;
 class CSingleInstance;
@@ -59,6 +60,7 @@ class CLumbrelApp : public QObject {
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<CDocManager> m_docs;
   std::unique_ptr<CSingleInstance> m_instance;
+  std::unique_ptr<CHandOverQueue> m_handOvers;
 };
 
 }  // namespace lumbrel

@@ -21,6 +21,9 @@ constexpr char kEndMark = '\0';
 constexpr int kConnectMs = 1000;
 // A client that has not finished by then is dropped.
 constexpr int kReadMs = 3000;
+// How soon a server that stopped is noticed: Qt says nothing when it
+// closes one.
+constexpr int kWatchMs = 250;
 
 // The socket's mode keeps other users out, unless the socket was made in a
 // shared folder by someone else: the kernel's word on the peer decides.
@@ -31,9 +34,17 @@ bool PeerIsThisUser(const QLocalSocket& socket) {
          cred.uid == getuid();
 }
 
+bool Answers(const QString& serverName) {
+  QLocalSocket probe;
+  probe.connectToServer(serverName);
+  return probe.waitForConnected(kConnectMs);
+}
+
 }  // namespace
 
-CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
+CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {
+  connect(&m_watch, &QTimer::timeout, this, &CSingleInstance::KeepListening);
+}
 
 CSingleInstance::~CSingleInstance() = default;
 
@@ -78,20 +89,37 @@ bool CSingleInstance::HandToRunningCopy(const QString& absolutePath, const QStri
 bool CSingleInstance::Listen(const QString& serverName) {
   // Listening would put a new socket in place of a running copy's: a start
   // without a file never asked whether one is there.
-  {
-    QLocalSocket probe;
-    probe.connectToServer(serverName);
-    if (probe.waitForConnected(kConnectMs)) return false;
-  }
+  if (Answers(serverName)) return false;
+  m_name = serverName;
+  if (!StartServer()) return false;
+  m_watch.start(kWatchMs);
+  return true;
+}
+
+bool CSingleInstance::IsListening() const { return m_server && m_server->isListening(); }
+
+bool CSingleInstance::StartServer() {
+  delete m_server;
   m_server = new QLocalServer(this);
   m_server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!m_server->listen(serverName)) {
+  if (!m_server->listen(m_name)) {
     // Nobody answered on it, so it is stale.
-    QLocalServer::removeServer(serverName);
-    if (!m_server->listen(serverName)) return false;
+    QLocalServer::removeServer(m_name);
+    if (!m_server->listen(m_name)) return false;
   }
   connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::OnNewConnection);
   return true;
+}
+
+void CSingleInstance::KeepListening() {
+  if (IsListening()) return;
+  // The connections it took stay open and are read to their end; only the
+  // listening socket is new. Without descriptors to spare this fails, and
+  // the next tick tries again.
+  QList<QLocalSocket*> taken = m_server ? m_server->findChildren<QLocalSocket*>() : QList<QLocalSocket*>{};
+  for (QLocalSocket* socket : taken) socket->setParent(this);
+  // A copy started while the name was gone keeps it.
+  if (!Answers(m_name)) StartServer();
 }
 
 void CSingleInstance::OnNewConnection() {

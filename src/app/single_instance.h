@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <optional>
 
 class QLocalServer;
@@ -32,16 +33,23 @@ class CSingleInstance : public QObject {
   static bool HandToRunningCopy(const QString& absolutePath, const QString& serverName = ServerName());
 
   // Becomes the running copy; false when the socket cannot be made or a
-  // running copy answers on it already.
+  // running copy answers on it already. Once listening it keeps listening:
+  // when the server stops (out of file descriptors, Qt closes it and
+  // deletes the socket) it takes the name again as soon as it can.
   bool Listen(const QString& serverName = ServerName());
+  bool IsListening() const;
 
  signals:
   void openRequested(const QString& path);
 
  private:
   void OnNewConnection();
+  bool StartServer();
+  void KeepListening();
 
   QLocalServer* m_server = nullptr;
+  QString m_name;
+  QTimer m_watch;
 };
 
 }  // namespace lumbrel
