@@ -9,22 +9,24 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
-#include <QScreen>
-#include <algorithm>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
-
-#include "app/lock_keys.h"
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/lock_keys.h"
+
 #include "app/child_frame.h"
 #include "app/help_window.h"
+#include "app/mdi_layout.h"
 #include "app/res_qt.h"
+#include "res/document_window_menu.h"
 #include "editor/ui/lumbrel_view.h"
 
 namespace lumbrel {
@@ -50,6 +52,9 @@ QStringList LocalFiles(const QMimeData* mime) {
 // not access keys.
 QString MenuLiteral(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
+// Marks a document window made while the main window was hidden.
+constexpr char kPlaceOnShow[] = "lumbrelPlaceOnShow";
+
 // How often the update handlers run besides the events that prompt them.
 constexpr int kIdleUpdateMs = 250;
 
@@ -57,6 +62,9 @@ constexpr int kIdleUpdateMs = 250;
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_mdiArea(new QMdiArea(this)) {
   setCentralWidget(m_mdiArea);
+  // Scroll bars reach a document window moved partly out of sight.
+  m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setWindowTitle(LoadQString(IDR_MAINFRAME));
   setWindowIcon(LoadIcon(IDR_MAINFRAME));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -216,6 +224,16 @@ void CMainFrame::CreateAccelerators() {
     });
     addAction(action);
   }
+  // The document windows' keys, for the active one.
+  for (const Accelerator& a : DocumentWindowKeys()) {
+    auto* action = new QAction(this);
+    action->setShortcuts(AcceleratorKeys(a.command, DocumentWindowKeys()));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, command = a.command] {
+      if (CChildFrame* child = ActiveChild()) child->OnSysCommand(command);
+    });
+    addAction(action);
+  }
 }
 
 bool CMainFrame::CreateToolBar() {
@@ -275,14 +293,36 @@ CLumbrelView* CMainFrame::ActiveView() const {
 }
 
 void CMainFrame::AddChild(CChildFrame* child) {
+  // At the next cascade step, as large as the steps leave room for.
+  const int n = static_cast<int>(m_mdiArea->subWindowList().size());
   m_mdiArea->addSubWindow(child);
-  // The size the platform gives a new document window: most of the area.
-  QSize area = m_mdiArea->viewport()->size();
-  if (!m_mdiArea->isVisible()) area = QSize(width(), height() - 80);
-  child->resize(std::max(area.width() * 3 / 4, 320), std::max(area.height() * 3 / 4, 200));
+  if (isVisible())
+    child->setGeometry(CascadeRect(ClientArea().size(), CascadeStep(child), n));
+  else
+    child->setProperty(kPlaceOnShow, true);
   connect(child, &QMdiSubWindow::windowStateChanged, this,
           [this] { QTimer::singleShot(0, this, [this] { UpdateFrameTitle(); }); });
   connect(child, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { UpdateCommandUI(); }); });
+}
+
+QRect CMainFrame::ClientArea() const { return m_mdiArea->viewport()->rect(); }
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Windows made before the first show are placed now that the bars have
+  // taken their room.
+  for (QMdiSubWindow* w : m_mdiArea->subWindowList()) {
+    if (!w->property(kPlaceOnShow).toBool()) continue;
+    w->setProperty(kPlaceOnShow, QVariant());
+    w->setGeometry(CascadeRect(ClientArea().size(), CascadeStep(w), m_mdiArea->subWindowList().indexOf(w)));
+  }
+}
+
+int CMainFrame::CascadeStep(const QMdiSubWindow* window) const {
+  // One title bar with the frame above it: each caption stays in sight.
+  const QStyle* s = window->style();
+  return s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) +
+         s->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
 }
 
 bool CMainFrame::IsEnabled(int id) const {
@@ -312,7 +352,7 @@ bool CMainFrame::OnFrameCommand(int id) {
       statusBar()->setVisible(statusBar()->isHidden());
       break;
     case ID_WINDOW_CASCADE:
-      m_mdiArea->cascadeSubWindows();
+      Cascade();
       break;
     case ID_WINDOW_TILE_HORZ:
       TileHorizontally();
@@ -333,30 +373,54 @@ bool CMainFrame::OnFrameCommand(int id) {
   return true;
 }
 
+// The minimised windows, left to right, and the sizes of their bars.
+QList<QMdiSubWindow*> CMainFrame::Minimised(QList<QSize>* bars) const {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : m_mdiArea->subWindowList()) {
+    if (!w->isMinimized()) continue;
+    windows.append(w);
+    if (bars) bars->append(w->size());
+  }
+  return windows;
+}
+
+// The area the other windows share: above the rows of minimised bars, so
+// that none covers a scroll bar.
+QRect CMainFrame::AreaForWindows() const {
+  QList<QSize> bars;
+  Minimised(&bars);
+  return AreaAboveIcons(ClientArea(), bars);
+}
+
+void CMainFrame::Cascade() {
+  ArrangeIcons();
+  const QRect area = AreaForWindows();
+  int n = 0;
+  // Bottom to top, so the active window ends in front at the last step.
+  for (QMdiSubWindow* w : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
+    if (w->isMinimized()) continue;
+    w->showNormal();
+    w->setGeometry(CascadeRect(area.size(), CascadeStep(w), n++).translated(area.topLeft()));
+  }
+}
+
 void CMainFrame::TileHorizontally() {
+  ArrangeIcons();
   QList<QMdiSubWindow*> windows;
   for (QMdiSubWindow* w : m_mdiArea->subWindowList())
     if (!w->isMinimized()) windows.append(w);
-  if (windows.isEmpty()) return;
-  const QRect area = m_mdiArea->viewport()->rect();
-  const int h = area.height() / static_cast<int>(windows.size());
-  int y = 0;
-  for (QMdiSubWindow* w : windows) {
-    w->showNormal();
-    w->setGeometry(0, y, area.width(), h);
-    y += h;
+  const QList<QRect> rects = TileRects(AreaForWindows(), static_cast<int>(windows.size()));
+  for (int i = 0; i < windows.size(); ++i) {
+    windows[i]->showNormal();
+    windows[i]->setGeometry(rects[i]);
   }
 }
 
 void CMainFrame::ArrangeIcons() {
-  const QRect area = m_mdiArea->viewport()->rect();
-  int x = 0;
-  for (QMdiSubWindow* w : m_mdiArea->subWindowList()) {
-    if (!w->isMinimized()) continue;
-    const QSize s = w->size();
-    w->move(x, area.height() - s.height());
-    x += s.width();
-  }
+  QList<QSize> bars;
+  const QList<QMdiSubWindow*> windows = Minimised(&bars);
+  const QList<QRect> rects = IconRects(ClientArea(), bars);
+  for (int i = 0; i < windows.size(); ++i) windows[i]->move(rects[i].topLeft());
 }
 
 void CMainFrame::UpdateCommandUI() {

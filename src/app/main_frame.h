@@ -78,6 +78,7 @@ class CMainFrame : public QMainWindow {
   // None: the bars have no menu of their own to show or hide them.
   QMenu* createPopupMenu() override { return nullptr; }
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateActions();
@@ -91,6 +92,13 @@ class CMainFrame : public QMainWindow {
   void ShowMenu(int resource);
   void FillWindowMenu(QMenu* menu);
   bool OnFrameCommand(int id);
+  // The document windows' area, and what is left of it above the bars of
+  // minimised windows.
+  QRect ClientArea() const;
+  QRect AreaForWindows() const;
+  int CascadeStep(const QMdiSubWindow* window) const;
+  QList<QMdiSubWindow*> Minimised(QList<QSize>* bars) const;
+  void Cascade();
   void TileHorizontally();
   void ArrangeIcons();
 

@@ -80,9 +80,9 @@ QIcon LoadIcon(int resource) {
   return icon;
 }
 
-QList<QKeySequence> AcceleratorKeys(int command) {
+QList<QKeySequence> AcceleratorKeys(int command, std::span<const Accelerator> table) {
   QList<QKeySequence> keys;
-  for (const Accelerator& a : Accelerators()) {
+  for (const Accelerator& a : table) {
     if (a.command != command) continue;
     for (Qt::Key key : QtKeysOf(a.key)) {
       Qt::KeyboardModifiers mods = QtModifiers(a.modifiers);

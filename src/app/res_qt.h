@@ -8,8 +8,10 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "res/command_table.h"
 #include "res/pictures.h"
 
 class QKeyEvent;
@@ -25,9 +27,9 @@ QImage PictureImage(const Picture& picture);
 // Icon 128 or 129 with both its sizes.
 QIcon LoadIcon(int resource);
 
-// Every key sequence accelerator table 128 gives the command (Enter as both
-// the main and the keypad key).
-QList<QKeySequence> AcceleratorKeys(int command);
+// Every key sequence a key table (accelerator table 128 unless told) gives
+// the command (Enter as both the main and the keypad key).
+QList<QKeySequence> AcceleratorKeys(int command, std::span<const Accelerator> table = Accelerators());
 // The command a key press is an accelerator for, or nullopt.
 std::optional<int> AcceleratorForKeyEvent(const QKeyEvent& event);
 

@@ -129,45 +129,116 @@ TEST_F(MainFrameTest, ToolbarSwitchHidesTheBarAndClearsItsCheck) {
   EXPECT_TRUE(Frame()->statusBar()->isHidden());
 }
 
-TEST_F(MainFrameTest, DocumentWindowMenuItemsPromptInTheStatusBar) {
+TEST_F(MainFrameTest, DocumentWindowMenuHoldsTheWindowCommandsWithTheirPrompts) {
   ASSERT_TRUE(Start());
+  m_app->DocManager()->OnFileNew();
   QMenu* menu = Frame()->ActiveChild()->systemMenu();
   ASSERT_NE(menu, nullptr);
-  struct Case {
-    const char* item;  // the window's own wording, before translation
+  struct Item {
+    const char* text;  // nullptr: a separator
     const char* prompt;
   };
-  const Case cases[] = {
-      {"&Restore", "ｳｨﾝﾄﾞｳを通常のｻｲｽﾞに戻す"}, {"&Move", "ｳｨﾝﾄﾞｳの位置を変更"},
-      {"&Size", "ｳｨﾝﾄﾞｳのｻｲｽﾞを変更"},          {"Mi&nimize", "ｳｨﾝﾄﾞｳを最小化する"},
-      {"Ma&ximize", "ｳｨﾝﾄﾞｳを最大化する"},        {"Stay on &Top", ""},
-      {"&Close", "作業中のｳｨﾝﾄﾞｳを閉じ、変更したﾌｧｲﾙの保存を指示"},
+  const Item expected[] = {
+      {"元のｻｲｽﾞに戻す(&R)", "ｳｨﾝﾄﾞｳを通常のｻｲｽﾞに戻す"},
+      {"移動(&M)", "ｳｨﾝﾄﾞｳの位置を変更"},
+      {"ｻｲｽﾞ変更(&S)", "ｳｨﾝﾄﾞｳのｻｲｽﾞを変更"},
+      {"最小化(&N)", "ｳｨﾝﾄﾞｳを最小化する"},
+      {"最大化(&X)", "ｳｨﾝﾄﾞｳを最大化する"},
+      {nullptr, nullptr},
+      {"閉じる(&C)\tCtrl+F4", "作業中のｳｨﾝﾄﾞｳを閉じ、変更したﾌｧｲﾙの保存を指示"},
+      {nullptr, nullptr},
+      {"次のｳｨﾝﾄﾞｳ(&T)\tCtrl+F6", "次のｳｨﾝﾄﾞｳに切り替える"},
   };
-  auto find = [menu](const QString& text) -> QAction* {
-    for (QAction* a : menu->actions())
-      if (a->text() == text) return a;
-    return nullptr;
-  };
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.size(), std::size(expected));
   // A grayed item cannot be highlighted: Restore is tried on a maximised
-  // window, Maximize on a normal one.
-  QSet<QString> tried;
+  // window, the others on a normal one.
+  QSet<int> tried;
   for (bool maximised : {false, true}) {
     if (maximised) Frame()->ActiveChild()->showMaximized();
     menu->popup(QPoint(0, 0));
-    for (const Case& c : cases) {
-      QAction* a = find(QCoreApplication::translate("QMdiSubWindow", c.item));
-      ASSERT_NE(a, nullptr) << c.item;
+    for (int i = 0; i < actions.size(); ++i) {
+      QAction* a = actions[i];
+      const Item& e = expected[i];
+      SCOPED_TRACE(e.text ? e.text : "separator");
+      if (!e.text) {
+        EXPECT_TRUE(a->isSeparator());
+        continue;
+      }
+      EXPECT_EQ(a->text(), QString::fromUtf8(e.text));
+      // Text only, and no key of Qt's own beside the program's.
+      EXPECT_TRUE(a->icon().isNull());
+      EXPECT_TRUE(a->shortcuts().isEmpty());
       if (!a->isEnabled()) continue;
-      tried.insert(c.item);
+      tried.insert(i);
       // Something else first, so a prompt left over cannot pass.
       Frame()->statusBar()->showMessage("x");
       menu->setActiveAction(a);
-      EXPECT_EQ(Frame()->statusBar()->currentMessage(), QString::fromUtf8(c.prompt)) << c.item;
+      EXPECT_EQ(Frame()->statusBar()->currentMessage(), QString::fromUtf8(e.prompt));
     }
   }
-  EXPECT_EQ(tried.size(), std::size(cases));
+  EXPECT_EQ(tried.size(), std::size(expected) - 2);
   menu->hide();
   EXPECT_EQ(Frame()->statusBar()->currentMessage(), "");
+}
+
+// Every document window wholly inside the area, all of one size, each a
+// step right of and below the one before it in `order`.
+void ExpectCascade(CMainFrame* frame, const QList<QMdiSubWindow*>& order) {
+  const QRect area = frame->MdiArea()->viewport()->rect();
+  ASSERT_GE(order.size(), 2);
+  const int step = order[1]->y() - order[0]->y();
+  EXPECT_GE(step, 16);
+  for (int i = 0; i < order.size(); ++i) {
+    const QRect r = order[i]->geometry();
+    EXPECT_TRUE(area.contains(r)) << i << ": " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_EQ(r.size(), order[0]->size()) << i;
+    EXPECT_EQ(r.topLeft(), order[0]->pos() + QPoint(step, step) * i) << i;
+    // Room for the text: more than half the area's height.
+    EXPECT_GT(r.height() * 2, area.height()) << i;
+  }
+}
+
+TEST_F(MainFrameTest, DocumentWindowsCascadeInsideTheArea) {
+  ASSERT_TRUE(Start());
+  for (int i = 0; i < 2; ++i) m_app->DocManager()->OnFileNew();
+  Settle();
+  QMdiArea* area = Frame()->MdiArea();
+  ExpectCascade(Frame(), area->subWindowList());
+  EXPECT_EQ(area->subWindowList().front()->pos(), QPoint(0, 0));
+
+  // Cascade after the windows were moved and one maximised: the same
+  // steps, in the order they lie, the active window in front.
+  area->subWindowList()[0]->move(300, 200);
+  area->subWindowList()[1]->showMaximized();
+  Frame()->RouteCommand(ID_WINDOW_CASCADE);
+  Settle();
+  const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+  ExpectCascade(Frame(), stack);
+  EXPECT_EQ(stack.back(), area->activeSubWindow());
+}
+
+TEST_F(MainFrameTest, TiledWindowsLeaveTheMinimisedBarsUncovered) {
+  ASSERT_TRUE(Start());
+  for (int i = 0; i < 2; ++i) m_app->DocManager()->OnFileNew();
+  Settle();
+  QMdiArea* area = Frame()->MdiArea();
+  QMdiSubWindow* minimised = area->subWindowList()[1];
+  minimised->showMinimized();
+  Settle();
+  Frame()->RouteCommand(ID_WINDOW_TILE_HORZ);
+  Settle();
+  const QRect client = area->viewport()->rect();
+  EXPECT_TRUE(client.contains(minimised->geometry()));
+  int covered = 0;
+  for (QMdiSubWindow* w : area->subWindowList()) {
+    if (w == minimised) continue;
+    EXPECT_TRUE(client.contains(w->geometry()));
+    EXPECT_FALSE(w->geometry().intersects(minimised->geometry()));
+    covered += w->height();
+  }
+  // The two share what the bar leaves.
+  EXPECT_EQ(covered, minimised->y());
 }
 
 TEST_F(MainFrameTest, RightClickOnTheBarsOpensNoMenu) {
@@ -258,6 +329,52 @@ TEST_F(AcceleratorTest, KeysRunTheirCommandAndNothingElse) {
     EXPECT_EQ(byKey, Edit().GetText()) << c.name;
     EXPECT_EQ(clipByKey, QApplication::clipboard()->text().toStdString()) << c.name;
   }
+}
+
+TEST_F(AcceleratorTest, CtrlF6VisitsEveryWindowCtrlF4ClosesTheActiveOne) {
+  m_app->DocManager()->OnFileNew();
+  m_app->DocManager()->OnFileNew();
+  Settle();
+  auto active = [this] { return Frame()->ActiveChild()->windowTitle(); };
+  auto press = [this](Qt::Key key, Qt::KeyboardModifiers mods) {
+    QTest::keyClick(&View()->GetEdit(), key, mods);
+    Settle();
+  };
+  ASSERT_EQ(active(), "無題2");
+  struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* active;
+  };
+  // Next brings the window behind forward and sends the active one to the
+  // back; Previous undoes it.
+  const Step steps[] = {
+      {Qt::Key_F6, Qt::ControlModifier, "無題1"},
+      {Qt::Key_F6, Qt::ControlModifier, "a.html"},
+      {Qt::Key_F6, Qt::ControlModifier, "無題2"},
+      {Qt::Key_F6, Qt::ControlModifier, "無題1"},
+      {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, "無題2"},
+      {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, "a.html"},
+      // Qt's own key for closing does nothing.
+      {Qt::Key_W, Qt::ControlModifier, "a.html"},
+  };
+  for (const Step& s : steps) {
+    press(s.key, s.mods);
+    EXPECT_EQ(active(), s.active) << QKeySequence(s.key | s.mods).toString().toStdString();
+  }
+  EXPECT_EQ(ChildTitles().size(), 3);
+
+  press(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(ChildTitles(), (QStringList{"無題1", "無題2"}));
+  // A changed document asks first; Cancel keeps its window.
+  View()->GetEdit().SetText("x");
+  ModalAnswerer answers;
+  answers.QueueButton("キャンセル");
+  const QString before = active();
+  press(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(answers.answered, 1);
+  EXPECT_EQ(ChildTitles().size(), 2);
+  EXPECT_EQ(active(), before);
 }
 
 TEST_F(AcceleratorTest, EnterAloneReachesTheText) {
