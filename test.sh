@@ -20,3 +20,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 if [ -x tests/e2e/run.sh ] && [ -x build/bin/lumbrel ]; then
   tests/e2e/run.sh build/bin/lumbrel
 fi
+
+# The install and the Debian package (the package only as root or with sudo).
+scripts/test-install.sh build

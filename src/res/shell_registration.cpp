@@ -105,7 +105,9 @@ std::string QuoteExecArgument(std::string_view arg) {
   return out;
 }
 
-std::string DesktopEntry(std::string_view programPath) {
+namespace {
+
+std::string EntryOpening(std::string_view programPath, std::string_view icon) {
   const std::string name(*LoadString(IDR_MAINFRAME));
   const std::string typeName = DocString(DocField::RegTypeName);
   std::string s;
@@ -115,12 +117,21 @@ std::string DesktopEntry(std::string_view programPath) {
   s += "Name=" + name + "\n";
   s += "GenericName=" + typeName + "\n";
   s += "Exec=" + QuoteExecArgument(programPath) + " %f\n";
-  s += "Icon=" + DesktopIconName() + "\n";
+  s += "Icon=" + std::string(icon) + "\n";
   s += "MimeType=" + std::string(kHtmlMimeType) + ";\n";
   s += "Terminal=false\n";
-  // A handler for the file type, not an entry of the application menus.
-  s += "NoDisplay=true\n";
   return s;
+}
+
+}  // namespace
+
+std::string DesktopEntry(std::string_view programPath) {
+  // A handler for the file type, not an entry of the application menus.
+  return EntryOpening(programPath, DesktopIconName()) + "NoDisplay=true\n";
+}
+
+std::string InstalledDesktopEntry(std::string_view programPath) {
+  return EntryOpening(programPath, kInstalledIconName) + "Categories=Development;WebDevelopment;Utility;TextEditor;\n";
 }
 
 std::string AddMimeAssociation(std::string_view mimeapps, std::string_view mime,

@@ -24,6 +24,13 @@ std::string QuoteExecArgument(std::string_view arg);
 // The desktop entry's contents for the program at programPath.
 std::string DesktopEntry(std::string_view programPath);
 
+// An installed copy's entry in the application menus, under its own id so
+// that the handler entry each start writes never hides it; it opens HTML
+// files too.
+inline constexpr std::string_view kInstalledDesktopFileId = "lumbrel.desktop";
+inline constexpr std::string_view kInstalledIconName = "lumbrel";  // icon 128, the application's
+std::string InstalledDesktopEntry(std::string_view programPath);
+
 // mimeapps.list contents with desktopId added to mime's handlers under
 // [Added Associations]. Everything else is kept as it was, the defaults
 // included; unchanged when the id is listed already, or when the user has

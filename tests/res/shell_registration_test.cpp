@@ -26,12 +26,27 @@ TEST(ShellRegistration, ExecArgumentQuoting) {
 }
 
 TEST(ShellRegistration, DesktopEntryOpensFilesInTheProgram) {
-  const std::string e = DesktopEntry("/opt/l b/lumbrel");
-  EXPECT_TRUE(e.starts_with("[Desktop Entry]\n"));
-  EXPECT_NE(e.find("\nExec=\"/opt/l b/lumbrel\" %f\n"), std::string::npos);
-  EXPECT_NE(e.find("\nMimeType=text/html;\n"), std::string::npos);
-  EXPECT_NE(e.find("\nGenericName=HTML Document\n"), std::string::npos);
+  struct Case {
+    const char* name;
+    std::string entry;
+    const char* icon;
+    bool inMenus;
+  };
+  const Case cases[] = {
+      {"handler", DesktopEntry("/opt/l b/lumbrel"), "Lumbrel.Document", false},
+      {"installed", InstalledDesktopEntry("/opt/l b/lumbrel"), "lumbrel", true},
+  };
+  for (const Case& c : cases) {
+    const std::string& e = c.entry;
+    EXPECT_TRUE(e.starts_with("[Desktop Entry]\n")) << c.name;
+    EXPECT_NE(e.find("\nExec=\"/opt/l b/lumbrel\" %f\n"), std::string::npos) << c.name;
+    EXPECT_NE(e.find("\nMimeType=text/html;\n"), std::string::npos) << c.name;
+    EXPECT_NE(e.find("\nGenericName=HTML Document\n"), std::string::npos) << c.name;
+    EXPECT_NE(e.find("\nIcon=" + std::string(c.icon) + "\n"), std::string::npos) << c.name;
+    EXPECT_EQ(e.find("NoDisplay=true") == std::string::npos, c.inMenus) << c.name;
+  }
   EXPECT_EQ(DesktopFileId(), "Lumbrel.Document.desktop");
+  EXPECT_NE(std::string(kInstalledDesktopFileId), DesktopFileId()) << "the handler entry would hide the menu entry";
 }
 
 TEST(ShellRegistration, AddedAssociationNeverTouchesTheDefault) {
