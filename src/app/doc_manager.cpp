@@ -14,6 +14,7 @@
 #include "app/res_qt.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
+#include "insert/ui/message_text_wrap.h"
 #include "res/command_table.h"
 
 namespace lumbrel {
@@ -203,8 +204,9 @@ bool CDocManager::SaveModified(CLumbrelDoc* doc) {
   if (!doc->IsModified()) return true;
   const QString name = doc->GetPathName().isEmpty() ? doc->GetTitle()
                                                     : QDir::toNativeSeparators(doc->GetPathName());
-  QMessageBox box(QMessageBox::Warning, AppName(), QStringLiteral("%1 への変更を保存しますか?").arg(name),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, m_frame);
+  QMessageBox box(QMessageBox::Warning, AppName(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                  m_frame);
+  SetWrappedText(box, QStringLiteral("%1 への変更を保存しますか?").arg(name));
   box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
   box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
   box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
@@ -279,7 +281,8 @@ void CDocManager::AddToRecent(const QString& path) {
 }
 
 void CDocManager::ShowError(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::Ok, m_frame);
+  QMessageBox box(QMessageBox::NoIcon, AppName(), QString(), QMessageBox::Ok, m_frame);
+  SetWrappedText(box, text);
   box.exec();
 }
 

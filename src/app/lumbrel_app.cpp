@@ -15,6 +15,7 @@
 #include "app/recent_file_list.h"
 #include "app/shell_file_types.h"
 #include "app/single_instance.h"
+#include "app/text_only_look.h"
 #include "assist/word_lists.h"
 #include "res/command_table.h"
 
@@ -74,8 +75,9 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   const QString file = files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
   if (m_options.singleInstance && !file.isEmpty() && CSingleInstance::HandToRunningCopy(file)) return false;
 
-  // Dialog controls need nothing set up here (no embedded controls, and the
-  // style gives the three-dimensional look).
+  // Dialog controls: the style gives the three-dimensional look, with text
+  // only in menus and on dialog buttons.
+  UseTextOnlyLook();
 
   // The settings store: the organisation key, then the application's name.
   if (m_options.settingsFile.isEmpty())

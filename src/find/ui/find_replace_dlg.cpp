@@ -25,8 +25,9 @@ constexpr FindTemplate kFindOnly = {
     {198, 5, 52, 14}, {}, {}, {198, 23, 52, 14},
 };
 
+// Without a help button nothing sits below the last check box.
 constexpr FindTemplate kFindReplace = {
-    "置換", 268, 94,
+    "置換", 268, 78,
     {4, 9, 76, 8}, {82, 7, 114, 12}, {4, 26, 76, 8}, {82, 24, 114, 12}, {5, 46, 120, 12}, {5, 62, 130, 12},
     {200, 4, 64, 14}, {200, 21, 64, 14}, {200, 38, 64, 14}, {200, 55, 64, 14},
 };

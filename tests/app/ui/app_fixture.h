@@ -38,14 +38,16 @@ class ModalAnswerer {
   void QueueButton(const QString& label) {
     Queue([this, label](QWidget* w) {
       if (auto* box = qobject_cast<QMessageBox*>(w)) {
-        texts.append(box->text());
+        texts.append(Unwrapped(box->text()));
         for (QAbstractButton* b : box->buttons())
           if (b->text().startsWith(label)) return b->click();
       }
     });
   }
+  // The texts of the boxes answered, without the line breaks a box put in.
   QStringList texts;
   int answered = 0;
+  static QString Unwrapped(QString text) { return text.remove(QChar::LineSeparator); }
 
  private:
   void Poll() {
@@ -54,7 +56,7 @@ class ModalAnswerer {
     modal->setProperty("answered", true);
     ++answered;
     if (m_answers.empty()) {
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) texts.append(box->text());
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) texts.append(Unwrapped(box->text()));
       modal->close();
       return;
     }
