@@ -9,6 +9,7 @@
 
 #include "app/app_name.h"
 #include "app/child_frame.h"
+#include "app/disk_change_watch.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "app/res_qt.h"
@@ -35,8 +36,13 @@ bool SameFile(const QString& a, const QString& b) {
 }  // namespace
 
 CDocManager::CDocManager(CMainFrame* frame, CRecentFileList* recent, std::string dataDir, QObject* parent)
-    : QObject(parent), m_frame(frame), m_recent(recent), m_dataDir(std::move(dataDir)) {
+    : QObject(parent),
+      m_frame(frame),
+      m_recent(recent),
+      m_dataDir(std::move(dataDir)),
+      m_watch(new CDiskChangeWatch(this, frame)) {
   if (m_recent) m_frame->SetRecentFiles(m_recent->Files());
+  connect(m_frame->MdiArea(), &QMdiArea::subWindowActivated, m_watch, [this] { m_watch->CheckSoon(); });
 }
 
 CDocManager::~CDocManager() = default;
@@ -45,9 +51,11 @@ CLumbrelDoc* CDocManager::CreateDocument() {
   auto* doc = new CLumbrelDoc(this);
   m_docs.append(doc);
   connect(doc, &CLumbrelDoc::titleChanged, this, [this, doc] { UpdateCaptions(doc); });
+  connect(doc, &CLumbrelDoc::pathNameChanged, m_watch, [this] { m_watch->Track(); });
   connect(doc, &CLumbrelDoc::lastViewRemoved, this, [this, doc] {
     m_docs.removeOne(doc);
     doc->deleteLater();
+    m_watch->Track();
   });
   return doc;
 }
@@ -131,6 +139,14 @@ CLumbrelDoc* CDocManager::OpenDocumentFile(const QString& path) {
   return doc;
 }
 
+void CDocManager::ReloadDocument(CLumbrelDoc* doc) {
+  const CLumbrelDoc::FileResult result = doc->Load(doc->GetPathName());
+  if (!result) ShowError(result.message);
+  // The new text is coloured as an opened file's is (views share one text).
+  if (CLumbrelView* view = doc->GetFirstView()) view->OnInitialUpdate();
+  m_frame->UpdateCommandUI();
+}
+
 void CDocManager::OnFileOpen() {
   const QString path = PromptOpenFileName();
   if (!path.isEmpty()) OpenDocumentFile(path);
@@ -192,6 +208,7 @@ bool CDocManager::DoSaveAs(CLumbrelDoc* doc) {
 
 bool CDocManager::DoFileSave(CLumbrelDoc* doc) {
   if (doc->GetPathName().isEmpty()) return DoSaveAs(doc);
+  if (!m_watch->ConfirmOverwrite(doc)) return false;
   const CLumbrelDoc::FileResult result = doc->Save(doc->GetPathName());
   if (!result) {
     ShowError(result.message);

@@ -12,6 +12,7 @@
 namespace lumbrel {
 
 class CChildFrame;
+class CDiskChangeWatch;
 class CLumbrelDoc;
 class CMainFrame;
 class CRecentFileList;
@@ -31,6 +32,8 @@ class CDocManager : public QObject {
   // nullptr when it cannot be opened: the user was told and no window is left.
   CLumbrelDoc* OpenDocumentFile(const QString& path);
   void OpenRecentFile(int index);
+  // Reads the document's file again over its text; told when it fails.
+  void ReloadDocument(CLumbrelDoc* doc);
 
   // Saves under the current name, or asks for one first. False when the
   // user cancelled or the save failed (the document stays modified).
@@ -66,6 +69,7 @@ class CDocManager : public QObject {
   CRecentFileList* m_recent;
   std::string m_dataDir;
   QList<CLumbrelDoc*> m_docs;
+  CDiskChangeWatch* m_watch;
   int m_untitledCount = 0;
 };
 

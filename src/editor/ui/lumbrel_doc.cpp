@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/ui/file_archive.h"
+#include "editor/ui/file_stamp.h"
 #include "editor/ui/lumbrel_view.h"
 
 namespace lumbrel {
@@ -40,9 +41,12 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   const qint64 limit = view ? view->GetSurface().GetTextLimit() : kTextLimit;
   if (ar.Size() > limit) return Failure(kTooLarge, path);
 
+  // Taken before reading: a change made while it is read shows later.
+  const FileStamp stamp = FileStamp::Of(path);
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
-  // An empty file is not read at all: the text stays empty.
+  // An empty file is not read at all; one read again over a text empties it.
+  if (view && ar.Size() == 0 && view->GetSurface().GetTextLength() > 0) view->GetSurface().SetText({});
   if (view && ar.Size() > 0) {
     switch (view->Serialize(ar)) {
       case LoadResult::Loaded:
@@ -57,6 +61,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   }
   SetModifiedFlag(false);
   SetPathName(path);
+  m_diskStamp = stamp;
   return {};
 }
 
@@ -67,6 +72,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   if (!ar.Commit()) return Failure(kSaveFailed, path, ar.ErrorString());
   SetModifiedFlag(false);
   SetPathName(path);
+  m_diskStamp = FileStamp::Of(path);
   return {};
 }
 

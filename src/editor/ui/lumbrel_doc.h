@@ -8,6 +8,8 @@
 #include <QString>
 #include <vector>
 
+#include "editor/ui/file_stamp.h"
+
 namespace lumbrel {
 
 class CLumbrelView;
@@ -36,6 +38,10 @@ class CLumbrelDoc : public QObject {
   // cleared and the path and title become the file's; on failure the old
   // file is whole and the document stays modified.
   FileResult Save(const QString& path);
+
+  // The file as it was when last loaded or saved; what is on disk now
+  // differs when another program changed, replaced or deleted it since.
+  const FileStamp& DiskStamp() const { return m_diskStamp; }
 
   // The first view's modified flag; false without a view.
   bool IsModified() const;
@@ -69,6 +75,7 @@ class CLumbrelDoc : public QObject {
   QString m_path;
   QString m_title;
   bool m_lastModified = false;
+  FileStamp m_diskStamp;
 };
 
 }  // namespace lumbrel

@@ -1,5 +1,7 @@
 // Answers the modal dialogs that come up while it lives, as a user would:
-// message boxes are read and closed with OK; colour dialogs take the next
+// message boxes are read and closed with the next queued button (the one
+// whose text starts with the queued label), or with OK when none is queued
+// or the box has no such button; colour dialogs take the next
 // queued answer (a colour and OK, or Cancel), or Cancel with none queued.
 #pragma once
 
@@ -29,6 +31,8 @@ class DialogAnswerer {
     colourDialogs = 0;
   }
 
+  void QueueButtons(const std::vector<std::string>& labels) { m_buttons.assign(labels.begin(), labels.end()); }
+
   struct Box {
     std::string caption;
     std::string text;
@@ -51,6 +55,12 @@ class DialogAnswerer {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString(),
                        box->icon() != QMessageBox::NoIcon, static_cast<int>(box->buttons().size())});
+      if (!m_buttons.empty()) {
+        const QString label = QString::fromStdString(m_buttons.front());
+        m_buttons.pop_front();
+        for (QAbstractButton* b : box->buttons())
+          if (b->text().startsWith(label)) return b->click();
+      }
       if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
       else box->reject();
     } else if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
@@ -69,6 +79,7 @@ class DialogAnswerer {
 
   QTimer m_timer;
   std::deque<std::optional<COLORREF>> m_colours;
+  std::deque<std::string> m_buttons;
 };
 
 }  // namespace lumbrel::test

@@ -128,9 +128,16 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
     ModalAnswerer answers;  // the message box: read and closed with OK
     Frame()->RouteCommand(ID_FILE_SAVE);
     Settle();
-    ASSERT_EQ(answers.texts.size(), 1);
+    // A file whose folder went is gone from its name too, and is reported
+    // after the failed save.
+    const qsizetype boxes = fault == Fault::FolderGone ? 2 : 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.texts.size() >= boxes; }, 2000));
+    ASSERT_EQ(answers.texts.size(), boxes);
     EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("保存できませんでした")))
         << answers.texts[0].toStdString();
+    if (fault == Fault::FolderGone) {
+      EXPECT_TRUE(answers.texts[1].contains(QStringLiteral("削除されたか"))) << answers.texts[1].toStdString();
+    }
     EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file)));
   }
   EXPECT_TRUE(doc->IsModified());

@@ -1,0 +1,23 @@
+// FileStamp: what a file on disk was at one moment, enough to tell that
+// another program changed, replaced or deleted it since: its size, its
+// modification time to the nanosecond and its inode (a replacement renamed
+// over the name is a new inode).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace lumbrel {
+
+struct FileStamp {
+  bool exists = false;
+  std::int64_t size = 0;
+  std::int64_t mtimeNs = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+
+  static FileStamp Of(const QString& path);
+  bool operator==(const FileStamp&) const = default;
+};
+
+}  // namespace lumbrel
