@@ -20,6 +20,9 @@ namespace lumbrel {
 
 namespace {
 
+// Styles are moved between the control and us this many bytes at a time.
+constexpr Position kStyleChunk = 65536;
+
 bool IsWordByte(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
          c >= 0x80;
@@ -210,7 +213,15 @@ void CHtmlEdit::SetSel(Position start, Position end) {
   start = start == -1 ? len : std::clamp<Position>(start, 0, len);
   end = std::clamp<Position>(end, 0, len);
   if (start > end) std::swap(start, end);
-  Send(SCI_SETSEL, start, end);
+  if (Send(SCI_GETSELECTIONMODE) == SC_SEL_STREAM) {
+    // As SCI_SETSEL, but the selected text is not copied out to be offered
+    // as the X selection, which the control does on every change (a copy of
+    // the whole text for Select All); the middle button pastes nothing here.
+    Send(SCI_SETSELECTION, end, start);
+    Send(SCI_SCROLLCARET);
+  } else {
+    Send(SCI_SETSEL, start, end);
+  }
   InsertionStyleFromSelection();
 }
 
@@ -342,10 +353,11 @@ void CHtmlEdit::Undo() {
   const ChangeScope scope(*this);
   m_restyleAfterUndo.clear();
   Send(SCI_UNDO);
-  for (const DeletedStyles& d : m_restyleAfterUndo) {
-    Send(SCI_STARTSTYLING, d.pos, 0xFF);
-    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(d.styles.size()), d.styles.data());
-  }
+  for (const DeletedStyles& d : m_restyleAfterUndo)
+    d.styles.Expand(kStyleChunk, [&](Position offset, std::span<const char> styles) {
+      Send(SCI_STARTSTYLING, d.pos + offset, 0xFF);
+      SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(styles.size()), styles.data());
+    });
   m_restyleAfterUndo.clear();
   InsertionStyleFromSelection();
 }
@@ -356,18 +368,24 @@ void CHtmlEdit::OnModified(int pos, int type, int length) {
   if (type & SC_MOD_BEFOREDELETE) {
     m_deletedStyle = GetStyleAt(pos);
     if ((type & SC_PERFORMED_USER) && Send(SCI_GETUNDOCOLLECTION)) {
-      // Styled text comes as byte and style pairs.
-      std::vector<char> pairs(2 * static_cast<std::size_t>(length) + 2);
-      SendScintilla(SCI_GETSTYLEDTEXT, static_cast<long>(pos), static_cast<long>(pos + length),
-                    pairs.data());
-      DeletedStyles d{pos, std::vector<char>(static_cast<std::size_t>(length))};
-      for (int i = 0; i < length; ++i) d.styles[i] = pairs[2 * i + 1];
+      // Styled text comes as byte and style pairs, read a piece at a time.
+      DeletedStyles d{pos, {}};
+      std::vector<char> pairs(2 * static_cast<std::size_t>(kStyleChunk) + 2);
+      std::vector<char> styles;
+      for (Position at = pos; at < pos + length; at += kStyleChunk) {
+        const Position n = std::min<Position>(kStyleChunk, pos + length - at);
+        SendScintilla(SCI_GETSTYLEDTEXT, static_cast<long>(at), static_cast<long>(at + n),
+                      pairs.data());
+        styles.resize(static_cast<std::size_t>(n));
+        for (Position i = 0; i < n; ++i) styles[i] = pairs[2 * i + 1];
+        d.styles.Append(styles);
+      }
       m_deletedStyles.push_back(std::move(d));
     }
     if (undoing) {
       // Later steps of the same undo move the bytes brought back before.
       std::erase_if(m_restyleAfterUndo, [&](const DeletedStyles& r) {
-        return r.pos < pos + length && r.pos + static_cast<Position>(r.styles.size()) > pos;
+        return r.pos < pos + length && r.pos + r.styles.size() > pos;
       });
       for (DeletedStyles& r : m_restyleAfterUndo)
         if (r.pos >= pos + length) r.pos -= length;
@@ -376,7 +394,7 @@ void CHtmlEdit::OnModified(int pos, int type, int length) {
     for (DeletedStyles& r : m_restyleAfterUndo)
       if (r.pos >= pos) r.pos += length;
     if (!m_deletedStyles.empty() && m_deletedStyles.back().pos == pos &&
-        static_cast<int>(m_deletedStyles.back().styles.size()) == length) {
+        m_deletedStyles.back().styles.size() == length) {
       m_restyleAfterUndo.push_back(std::move(m_deletedStyles.back()));
       m_deletedStyles.pop_back();
     }

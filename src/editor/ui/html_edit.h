@@ -14,6 +14,7 @@
 #include "assist/keystroke_handler.h"
 #include "assist/word_lists.h"
 #include "editor/edit_surface.h"
+#include "editor/style_runs.h"
 #include "insert/ui/color_dialog_picker.h"
 
 namespace lumbrel {
@@ -101,7 +102,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   // since the control's undo brings back bytes only.
   struct DeletedStyles {
     Position pos;
-    std::vector<char> styles;
+    StyleRuns styles;
   };
 
   long Send(unsigned msg, unsigned long w = 0, long l = 0) const { return SendScintilla(msg, w, l); }

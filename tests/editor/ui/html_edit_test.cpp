@@ -1,3 +1,4 @@
+
 // What the Qt text control does as a window: searches and lines as the
 // in-memory surface answers them, the modified flag, keys left to the main
 // window, message boxes, the text limit under typing, and undo of deletions.
@@ -182,6 +183,23 @@ TEST(HtmlEditKeys, UndoOfBackspaceAndDeleteBringsBackTheStyles) {
   ASSERT_EQ(rig.edit.GetText(), "<a href=>t");
   while (rig.edit.CanUndo()) rig.edit.Undo();
   EXPECT_EQ(StyledText(rig.edit), coloured);
+}
+
+// Deleted styles are kept piece by piece: a selection much longer than a
+// piece, replaced, comes back with every style on undo.
+TEST(HtmlEditKeys, UndoOfReplacingALongSelectionBringsBackTheStyles) {
+  std::string text;
+  while (text.size() < 300000) text += "<a href=\"x\">t</a><!-- c -->\r\n";
+  CHtmlEdit edit(nullptr, TestWordListDir());
+  edit.SetText(text);
+  edit.RecolorAll();
+  const std::string coloured = StyledText(edit);
+  edit.SetSel(5, static_cast<Position>(text.size()) - 7);
+  edit.ReplaceSel("z", true);
+  ASSERT_EQ(edit.GetTextLength(), 13);
+  edit.Undo();
+  EXPECT_EQ(edit.GetText(), text);
+  EXPECT_TRUE(StyledText(edit) == coloured);
 }
 
 TEST(HtmlEditWindow, MessageBoxIsCaptionedWithTheProgramNameAndHasOneOk) {
