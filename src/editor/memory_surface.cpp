@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/char_steps.h"
 #include "editor/line_ends.h"
 #include "editor/virtual_keys.h"
 
@@ -15,18 +16,15 @@ bool IsWordByte(unsigned char c) {
          c >= 0x80;
 }
 
-unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+enum class WordClass { LineEnd, Space, Word, Punctuation };
 
-// Length of the UTF-8 sequence starting with lead byte c; 1 for a byte that
-// starts none (invalid bytes are deleted one at a time).
-int SequenceLength(unsigned char c) {
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
-  if (c >= 0xC2) return 2;
-  return 1;
+WordClass WordClassOf(unsigned char c) {
+  if (c == '\r' || c == '\n') return WordClass::LineEnd;
+  if (c < 0x20 || c == ' ') return WordClass::Space;
+  return IsWordByte(c) ? WordClass::Word : WordClass::Punctuation;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+unsigned char FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
 }  // namespace
 
@@ -83,7 +81,9 @@ void MemorySurface::SetSel(Position start, Position end) {
   start = start == -1 ? len : Clamp(start);
   end = Clamp(end);
   if (start > end) std::swap(start, end);
-  m_sel = {start, end};
+  m_sel = OnCharacters({start, end}, [&](Position p) { return Nearby::Of(m_text, p); });
+  start = m_sel.start;
+  end = m_sel.end;
   // The insertion style: the byte before an empty selection (the first byte
   // at 0); for a non-empty one, its first byte.
   if (len == 0)
@@ -112,7 +112,9 @@ void MemorySurface::Replace(Position start, Position end, std::string_view text,
     m_styles.erase(m_styles.begin() + start + common, m_styles.begin() + end);
   else
     m_styles.insert(m_styles.begin() + start + common, added - common, idx);
-  const Position caret = start + static_cast<Position>(text.size());
+  Position caret = start + static_cast<Position>(text.size());
+  // A deletion can join a CR and an LF, or the bytes of a character, around the caret.
+  caret -= InsideBy(Nearby::Of(m_text, caret));
   m_sel = {caret, caret};
   m_insertionStyle = style;
   if (!(start == end && text.empty())) m_modified = true;
@@ -194,17 +196,8 @@ void MemorySurface::DeleteBackward() {
     return;
   }
   const Position p = m_sel.start;
-  if (p == 0) return;
-  Position from = p - 1;
-  if (p >= 2 && m_text[p - 2] == '\r' && m_text[p - 1] == '\n') {
-    from = p - 2;
-  } else {
-    // Back over continuation bytes to a lead byte that starts a sequence
-    // reaching exactly p; otherwise delete one byte.
-    Position q = p - 1;
-    while (q > 0 && p - q < 4 && IsContinuation(static_cast<unsigned char>(m_text[q]))) --q;
-    if (SequenceLength(static_cast<unsigned char>(m_text[q])) == p - q) from = q;
-  }
+  const Position from = p - StepBefore(Nearby::Of(m_text, p));
+  if (from == p) return;
   m_sel = {from, p};
   ReplaceSel("", true);
 }
@@ -215,17 +208,8 @@ void MemorySurface::DeleteForward() {
     return;
   }
   const Position p = m_sel.start;
-  const Position len = static_cast<Position>(m_text.size());
-  if (p >= len) return;
-  Position to = p + 1;
-  if (m_text[p] == '\r' && p + 1 < len && m_text[p + 1] == '\n') {
-    to = p + 2;
-  } else {
-    const int n = SequenceLength(static_cast<unsigned char>(m_text[p]));
-    bool ok = p + n <= len;
-    for (int i = 1; ok && i < n; ++i) ok = IsContinuation(static_cast<unsigned char>(m_text[p + i]));
-    if (ok) to = p + n;
-  }
+  const Position to = p + StepAfter(Nearby::Of(m_text, p));
+  if (to == p) return;
   m_sel = {p, to};
   ReplaceSel("", true);
 }
@@ -248,23 +232,15 @@ void MemorySurface::MoveCaret(int key) {
     case VK_LEFT:
       if (m_sel.start != m_sel.end) {
         p = m_sel.start;
-      } else if (p > 0) {
-        Position q = p - 1;
-        if (p >= 2 && m_text[p - 2] == '\r' && m_text[p - 1] == '\n') q = p - 2;
-        else
-          while (q > 0 && p - q < 4 && IsContinuation(static_cast<unsigned char>(m_text[q]))) --q;
-        p = q;
+      } else {
+        p -= StepBefore(Nearby::Of(m_text, p));
       }
       break;
     case VK_RIGHT:
       if (m_sel.start != m_sel.end) {
         p = m_sel.end;
-      } else if (p < len) {
-        if (m_text[p] == '\r' && p + 1 < len && m_text[p + 1] == '\n') p += 2;
-        else {
-          ++p;
-          while (p < len && IsContinuation(static_cast<unsigned char>(m_text[p]))) ++p;
-        }
+      } else {
+        p += StepAfter(Nearby::Of(m_text, p));
       }
       break;
     case VK_HOME:
@@ -302,9 +278,24 @@ void MemorySurface::MoveCaret(int key) {
     default:
       break;
   }
-  // A byte column can fall inside a multibyte character: land before it.
-  while (p > 0 && p < len && IsContinuation(static_cast<unsigned char>(m_text[p]))) --p;
+  // A byte column can fall inside a multibyte character: SetSel lands before it.
   SetSel(p, p);
+}
+
+void MemorySurface::SelectWordAt(Position p) {
+  const Position len = static_cast<Position>(m_text.size());
+  p = Clamp(p);
+  p -= InsideBy(Nearby::Of(m_text, p));
+  Position at = p;
+  if (p == LineEnd(p)) {
+    if (p == LineStart(p)) return SetSel(p, p);  // an empty line: nothing to select
+    at = p - StepBefore(Nearby::Of(m_text, p));
+  }
+  const WordClass word = WordClassOf(m_text[at]);
+  Position start = at, end = at;
+  while (start > 0 && WordClassOf(m_text[start - 1]) == word) --start;
+  while (end < len && WordClassOf(m_text[end]) == word) ++end;
+  SetSel(start, end);
 }
 
 std::optional<CEditSurface::Match> MemorySurface::FindText(std::string_view what, Position from,

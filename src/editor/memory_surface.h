@@ -65,6 +65,11 @@ class MemorySurface : public CEditSurface {
   void SetTextLimit(Position bytes) override { m_textLimit = bytes; }
   Position GetTextLimit() const override { return m_textLimit; }
 
+  // A double-click at p: selects the run of word characters, spaces or
+  // punctuation there (at a line end, the one before it), as the control
+  // does; every byte from 0x80 counts as a word character.
+  void SelectWordAt(Position p);
+
   // The message now being processed, which DefaultKey handles.
   void SetCurrentMessage(KeyMessage m) { m_current = m; }
   // Characters posted since the last call, oldest first.

@@ -1,5 +1,7 @@
 #include "support/keyboard_driver.h"
 
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 
 #include "editor/virtual_keys.h"
@@ -42,6 +44,36 @@ int DecodeUtf8(const std::string& s, std::size_t& i) {
   return cp;
 }
 
+struct MouseName {
+  const char* name;
+  Key::Mouse mouse;
+  int positions;
+};
+
+constexpr MouseName kMouseNames[] = {
+    {"Click", Key::Mouse::Click, 1},
+    {"DoubleClick", Key::Mouse::DoubleClick, 1},
+    {"Drag", Key::Mouse::Drag, 2},
+};
+
+// "{Click 5}" and the like; nullopt for a key name.
+std::optional<Key> ParseMouse(const std::string& name) {
+  std::istringstream in(name);
+  std::string word;
+  in >> word;
+  for (const MouseName& m : kMouseNames) {
+    if (word != m.name) continue;
+    Key k;
+    k.mouse = m.mouse;
+    in >> k.at;
+    k.to = k.at;
+    if (m.positions == 2) in >> k.to;
+    if (in.fail()) throw std::invalid_argument("mouse action without positions: {" + name + "}");
+    return k;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<Key> ParseKeys(const std::string& script) {
@@ -56,6 +88,11 @@ std::vector<Key> ParseKeys(const std::string& script) {
       const std::size_t close = script.find('}', i);
       if (close == std::string::npos) throw std::invalid_argument("unclosed key name in: " + script);
       const std::string name = script.substr(i + 1, close - i - 1);
+      if (const std::optional<Key> mouse = ParseMouse(name)) {
+        keys.push_back(*mouse);
+        i = close + 1;
+        continue;
+      }
       bool found = false;
       for (const auto& nk : kNamedKeys)
         if (name == nk.name) {

@@ -11,11 +11,17 @@ namespace lumbrel::test {
 struct Key {
   int virtualKey = 0;  // key-down code; 0 for text that arrives as a character only
   int character = -1;  // the character the key makes; -1 for none
+  // Instead of a key, the left mouse button: pressed on byte position at and
+  // released on to; a double-click presses twice on at.
+  enum class Mouse { None, Click, DoubleClick, Drag } mouse = Mouse::None;
+  int at = 0;
+  int to = 0;
 };
 
 // Parses a key script: plain UTF-8 text types its characters; names in braces
 // stand for keys: {Enter} {BS} {Del} {Esc} {Left} {Right} {Up} {Down} {Home}
-// {End} {Tab} {Space}; "{{" is a literal "{".
+// {End} {Tab} {Space}; "{{" is a literal "{". The mouse: {Click P} and
+// {DoubleClick P} on byte position P, {Drag P Q} from P to Q.
 std::vector<Key> ParseKeys(const std::string& script);
 
 class KeyboardDriver {

@@ -172,6 +172,46 @@ const std::vector<KeystrokeCase>& KeystrokeCases() {
       {.name = "EscapeClosesPopup", .setup = "<A", .keys = "{Esc}", .text = "<A|"},
       {.name = "HomeMovesCaretAndKeepsPopup", .setup = "<A", .keys = "{Home}", .text = "|<A",
        .mode = PM_TAGS, .row = "A"},
+
+      // the mouse: a caret placed by a click takes the style of the byte
+      // before it, a selection that of its first byte, as SetSel does
+      // (A space takes the insertion style; letters are styled by where they land.)
+      {.name = "ClickIntoTextTakesItsStyleForTyping", .start = "abc|", .setup = "<B",
+       .keys = "{Click 1} ", .text = "a |bc<B", .styled = "{TEXT}a bc{TAG}<B",
+       .insertion = STYLE_TEXT},
+      {.name = "ClickAfterTagTakesTagStyle", .start = "|", .setup = "<!-- x -->ab",
+       .keys = "{Click 10}", .text = "<!-- x -->|ab", .insertion = STYLE_TAG},
+      {.name = "ClickAtZeroTakesFirstByteStyle", .start = "ab|", .setup = "<!--",
+       .keys = "{Click 2}{Click 0}", .text = "|ab<!--", .insertion = STYLE_TEXT},
+      {.name = "ClickHidesPopup", .setup = "<A", .keys = "{Click 1}", .text = "<|A",
+       .insertion = STYLE_TAG},
+      {.name = "DoubleClickSelectsWordWithItsFirstByteStyle", .start = "abc def|", .setup = "<!--",
+       .keys = "{DoubleClick 5}", .text = "abc [def]<!--", .insertion = STYLE_TEXT},
+      {.name = "DragSelectionTakesFirstByteStyle", .start = "abc def|", .setup = "<!--",
+       .keys = "{Drag 9 2}", .text = "ab[c def<!]--", .insertion = STYLE_TEXT},
+      {.name = "DragEndingWhereItStartedLeavesCaretWithStyleBefore", .start = "abc|",
+       .setup = "<B", .keys = "{Drag 2 2} ", .text = "ab |c<B", .styled = "{TEXT}ab c{TAG}<B"},
+
+      // steps: whole characters, CR LF pairs, and bytes that are not UTF-8
+      // one at a time; the caret never rests inside a character or a CR LF
+      {.name = "ArrowsStepOverWholeCharactersAndLineBreaks", .start = "a\xE6\x97\xA5\r\n|b",
+       .keys = "{Left}{Left}{Left}{Right}", .text = "a|\xE6\x97\xA5\r\nb"},
+      {.name = "LeftOverByteThatIsNotUtf8StepsOneByte", .start = "<\x81|", .keys = "{Left}",
+       .text = "<|\x81"},
+      {.name = "RightOverLineBreakBeforeStrayByteKeepsCrLf", .start = "|\x82",
+       .keys = "{Enter}{Left}{Right}x", .text = "\r\nx|\x82"},
+      {.name = "BackspaceOverInvalidSequenceDeletesOneByte", .start = "\xF0\x8B\x81\x82|",
+       .keys = "{BS}{BS}", .text = "\xF0\x8B|"},
+      {.name = "DeleteOverInvalidSequenceDeletesOneByte", .start = "|\xF0\x8B\x81\x82",
+       .keys = "{Del}", .text = "|\x8B\x81\x82"},
+      {.name = "NoncharacterStepsAsBytes", .start = "\xEF\xBF\xBE|", .keys = "{Left}",
+       .text = "\xEF\xBF|\xBE"},
+      {.name = "BackspaceJoiningCrAndLfLeavesCaretBeforeThem", .start = ">\x82\r\r\t|\n",
+       .keys = "{BS}x", .text = ">\x82\rx|\r\n"},
+      {.name = "DeleteJoiningCrAndLfLeavesCaretBeforeThem", .start = "a\r|\t\n",
+       .keys = "{Del}x", .text = "ax|\r\n"},
+      {.name = "BackspaceJoiningBytesOfCharacterLeavesCaretBeforeIt",
+       .start = "\xE6x|\x97\xA5", .keys = "{BS}", .text = "|\xE6\x97\xA5"},
   };
   return cases;
 }

@@ -5,6 +5,12 @@
 namespace lumbrel::test {
 
 void MemoryKeyboard::Press(const Key& key) {
+  if (key.mouse != Key::Mouse::None) {
+    m_handler.HidePopup();  // a click hides the popup, as in the control
+    if (key.mouse == Key::Mouse::DoubleClick) m_surface.SelectWordAt(key.at);
+    else m_surface.SetSel(key.at, key.to);
+    return;
+  }
   if (key.virtualKey != 0) Deliver({KeyMessage::KeyDown, key.virtualKey});
   if (key.character >= 0) Deliver({KeyMessage::Char, key.character});
   DeliverPosted();

@@ -85,12 +85,14 @@ int ScintillaKey(int qtKey) {
   }
 }
 
-bool IsEditingKey(const QKeyEvent* e) {
+int EditingCommandOf(const QKeyEvent* e) {
   const int mods = ScintillaModifiers(e->modifiers());
-  return std::any_of(std::begin(kEditingKeys), std::end(kEditingKeys), [&](const KeyBinding& b) {
-    return b.qtKey == e->key() && b.modifiers == mods;
-  });
+  for (const KeyBinding& b : kEditingKeys)
+    if (b.qtKey == e->key() && b.modifiers == mods) return b.command;
+  return 0;
 }
+
+bool IsEditingKey(const QKeyEvent* e) { return EditingCommandOf(e) != 0; }
 
 bool IsCommandCombination(const QKeyEvent* e) {
   return e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

@@ -22,6 +22,8 @@ std::span<const KeyBinding> EditingKeys();
 int ScintillaKey(int qtKey);
 
 bool IsEditingKey(const QKeyEvent* e);
+// The Scintilla command an editing key is bound to; 0 for other keys.
+int EditingCommandOf(const QKeyEvent* e);
 // Ctrl, Alt or Meta held: the key is a command, never text.
 bool IsCommandCombination(const QKeyEvent* e);
 int VirtualKeyOf(const QKeyEvent* e);

@@ -222,6 +222,7 @@ void CHtmlEdit::SetSel(Position start, Position end) {
   } else {
     Send(SCI_SETSEL, start, end);
   }
+  KeepSelectionOnCharacters();
   InsertionStyleFromSelection();
 }
 
@@ -264,6 +265,7 @@ bool CHtmlEdit::Replace(Position start, Position end, std::string_view text, boo
     if (changes) *m_forcedModify = true;
   }
   Send(SCI_GOTOPOS, start + static_cast<Position>(text.size()));
+  KeepSelectionOnCharacters();  // a deletion can join a CR and an LF around the caret
   m_insertionStyle = st;
   return true;
 }
@@ -359,6 +361,7 @@ void CHtmlEdit::Undo() {
       SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(styles.size()), styles.data());
     });
   m_restyleAfterUndo.clear();
+  KeepSelectionOnCharacters();
   InsertionStyleFromSelection();
 }
 

@@ -13,6 +13,7 @@
 #include "assist/completion_list.h"
 #include "assist/keystroke_handler.h"
 #include "assist/word_lists.h"
+#include "editor/char_steps.h"
 #include "editor/edit_surface.h"
 #include "editor/style_runs.h"
 #include "insert/ui/color_dialog_picker.h"
@@ -79,6 +80,9 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   bool focusNextPrevChild(bool next) override;
   void paintEvent(QPaintEvent* e) override;
@@ -128,6 +132,14 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
     CHtmlEdit& m_edit;
   };
   void InsertionStyleFromSelection();
+  // After the mouse moved the selection: on whole characters, and the
+  // insertion style by the rule SetSel follows.
+  void SelectionFromMouse();
+  // The caret and anchor moved off the inside of characters and CR LF pairs.
+  void KeepSelectionOnCharacters();
+  // Selects the one step Backspace (backward) or Delete removes at the caret.
+  void SelectStepToDelete(bool backward);
+  Nearby NearbyOf(Position p) const;
 
   std::unique_ptr<CCompletionListDlg> m_popup;
   std::unique_ptr<CompletionPopup> m_popupWindow;
@@ -148,6 +160,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   std::vector<DeletedStyles> m_restyleAfterUndo;  // styled once the undo is done
   int m_changeScopes = 0;
   bool m_textChanged = false;
+  mutable std::string m_nearbyBytes;  // NearbyOf's read
 };
 
 }  // namespace lumbrel

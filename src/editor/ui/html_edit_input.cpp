@@ -55,7 +55,10 @@ void CHtmlEdit::DefaultKey() {
     if (!m_current.keyEvent || !IsEditingKey(m_current.keyEvent)) return;
     m_deletedStyle.reset();
     const ChangeScope scope(*this);
+    const int command = EditingCommandOf(m_current.keyEvent);
+    if (command == SCI_DELETEBACK || command == SCI_CLEAR) SelectStepToDelete(command == SCI_DELETEBACK);
     QsciScintilla::keyPressEvent(m_current.keyEvent);
+    KeepSelectionOnCharacters();
     // A deletion leaves the deleted text's style to be typed next, as
     // replacing a selection with nothing does.
     if (m_deletedStyle) m_insertionStyle = *m_deletedStyle;
@@ -133,6 +136,31 @@ void CHtmlEdit::mousePressEvent(QMouseEvent* e) {
     return;
   }
   QsciScintilla::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton) SelectionFromMouse();
+}
+
+void CHtmlEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  QsciScintilla::mouseDoubleClickEvent(e);
+  if (e->button() == Qt::LeftButton) SelectionFromMouse();
+}
+
+// A drag moves the selection; a plain move over the text leaves the
+// insertion style alone.
+void CHtmlEdit::mouseMoveEvent(QMouseEvent* e) {
+  const Selection before = GetSel();
+  QsciScintilla::mouseMoveEvent(e);
+  if (GetSel() != before) SelectionFromMouse();
+}
+
+void CHtmlEdit::mouseReleaseEvent(QMouseEvent* e) {
+  const Selection before = GetSel();
+  QsciScintilla::mouseReleaseEvent(e);
+  if (GetSel() != before) SelectionFromMouse();
+}
+
+void CHtmlEdit::SelectionFromMouse() {
+  KeepSelectionOnCharacters();
+  InsertionStyleFromSelection();
 }
 
 void CHtmlEdit::focusOutEvent(QFocusEvent* e) {

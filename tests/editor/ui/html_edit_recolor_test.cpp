@@ -24,6 +24,7 @@ TEST_P(HtmlEditRecolorTest, GivesTheTabledStyles) {
   edit.SetSelectionStyle(CharStyle{0x00123456, true});
   const Position mid = edit.GetTextLength() / 2;
   edit.SetSel(mid, mid);
+  const Selection found = edit.GetSel();  // mid may fall inside a CR LF: the caret rests before it
   edit.SetModify(false);
   MemorySurface memory(c.text);
   memory.SetSel(0, -1);
@@ -36,7 +37,7 @@ TEST_P(HtmlEditRecolorTest, GivesTheTabledStyles) {
   const std::vector<StyleId> expected = ParseStyleLetters(c.styles);
   EXPECT_EQ(StyledText(edit), StyledText(c.text, expected));
   EXPECT_EQ(edit.GetText(), c.text);
-  EXPECT_EQ(edit.GetSel(), (Selection{mid, mid}));
+  EXPECT_EQ(edit.GetSel(), found);
   EXPECT_EQ(edit.GetInsertionStyle(), memory.GetInsertionStyle());
   EXPECT_FALSE(edit.GetModify()) << "styling is not a change of the text";
 }

@@ -1,5 +1,7 @@
 #include "editor/ui/qt_keyboard.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -23,6 +25,44 @@ constexpr NamedKey kNamedKeys[] = {
     {VK_PRIOR, Qt::Key_PageUp},  {VK_NEXT, Qt::Key_PageDown},  {VK_INSERT, Qt::Key_Insert},
 };
 
+// The point of the text control's viewport on the left edge of byte
+// position p, halfway down its line; inside picks a point inside the
+// character there instead of its edge.
+QPoint PointOf(QsciScintillaBase& sci, int p, bool inside) {
+  const long x = sci.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, static_cast<long>(p));
+  const long y = sci.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, static_cast<long>(p));
+  const long line = sci.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(p));
+  const long height = sci.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line));
+  return QPoint(static_cast<int>(x) + (inside ? 2 : 0), static_cast<int>(y + height / 2));
+}
+
+void UseMouse(QWidget& target, const Key& key) {
+  auto& sci = dynamic_cast<QsciScintillaBase&>(target);
+  QWidget* viewport = sci.viewport();
+  const QPoint at = PointOf(sci, key.at, key.mouse == Key::Mouse::DoubleClick);
+  switch (key.mouse) {
+    case Key::Mouse::Click:
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+      break;
+    case Key::Mouse::DoubleClick:
+      // As the window system sends it: a click, then a double-click press
+      // and its release.
+      QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+      QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+      QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+      break;
+    case Key::Mouse::Drag: {
+      const QPoint to = PointOf(sci, key.to, false);
+      QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+      QTest::mouseMove(viewport, to);
+      QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+      break;
+    }
+    case Key::Mouse::None:
+      break;
+  }
+}
+
 }  // namespace
 
 void DeliverPostedEvents() {
@@ -31,6 +71,11 @@ void DeliverPostedEvents() {
 }
 
 void QtKeyboard::Press(const Key& key) {
+  if (key.mouse != Key::Mouse::None) {
+    UseMouse(m_target, key);
+    DeliverPostedEvents();
+    return;
+  }
   bool sent = false;
   for (const NamedKey& n : kNamedKeys) {
     if (n.virtualKey == key.virtualKey) {
