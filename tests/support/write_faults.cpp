@@ -5,9 +5,12 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -98,6 +101,43 @@ SmallFileSystem::SmallFileSystem(const std::string& path, unsigned long bytes) :
 
 SmallFileSystem::~SmallFileSystem() {
   if (m_ready) ::umount2(m_path.c_str(), MNT_DETACH);
+}
+
+FileSizeCap::FileSizeCap(rlim_t bytes) {
+  ::getrlimit(RLIMIT_FSIZE, &m_old);
+  m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit cap = m_old;
+  cap.rlim_cur = bytes;
+  ::setrlimit(RLIMIT_FSIZE, &cap);
+}
+
+FileSizeCap::~FileSizeCap() {
+  ::setrlimit(RLIMIT_FSIZE, &m_old);
+  std::signal(SIGXFSZ, m_oldHandler);
+}
+
+TestUser::TestUser(const std::string& stem) : m_name(stem + std::to_string(::getpid())) {
+  if (::geteuid() != 0) {
+    m_why = "making a user needs root";
+    return;
+  }
+  const std::string add = "useradd -M -U -s /usr/sbin/nologin " + m_name + " >/dev/null 2>&1";
+  if (std::system(add.c_str()) != 0) {
+    m_why = "useradd " + m_name + " failed";
+    return;
+  }
+  if (const passwd* pw = ::getpwnam(m_name.c_str())) {
+    m_uid = pw->pw_uid;
+    m_gid = pw->pw_gid;
+    m_ready = true;
+  } else {
+    m_why = "no passwd entry for " + m_name + " after useradd";
+  }
+}
+
+TestUser::~TestUser() {
+  if (m_ready || m_why.find("after useradd") != std::string::npos)
+    std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str());
 }
 
 }  // namespace lumbrel::test

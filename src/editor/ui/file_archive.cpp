@@ -1,5 +1,8 @@
 #include "editor/ui/file_archive.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,29 +38,28 @@ bool FileLoadArchive::ReadString(std::string& line) {
 }
 
 bool FileStoreArchive::Open(const QString& path) {
-  m_file.setFileName(path);
-  m_good = m_file.open(QIODevice::WriteOnly);
-  return m_good;
+  return m_saver.Open(QFile::encodeName(path).toStdString(), QFile::encodeName(SafeCopyFolder()).toStdString());
 }
 
 void FileStoreArchive::WriteString(std::string_view bytes) {
-  if (!m_good || bytes.empty()) return;
-  const qint64 size = static_cast<qint64>(bytes.size());
-  if (m_file.write(bytes.data(), size) != size) {
-    m_good = false;
-    m_error = m_file.errorString();  // before cancelling overwrites it
-  }
+  if (!bytes.empty()) m_saver.Write(bytes);
 }
 
-bool FileStoreArchive::Commit() {
-  if (!m_good) {
-    m_file.cancelWriting();
-    m_file.commit();  // discards the temporary file; the old file stays
-    return false;
-  }
-  m_good = m_file.commit();
-  if (!m_good) m_error = m_file.errorString();
-  return m_good;
+bool FileStoreArchive::Commit() { return m_saver.Commit(); }
+
+QString FileStoreArchive::ErrorString() const {
+  // Qt's wording, in the user's language where Qt has one.
+  return m_saver.Error() ? qt_error_string(m_saver.Error()) : QString();
+}
+
+QString FileStoreArchive::KeptCopy() const { return QFile::decodeName(m_saver.KeptCopy().c_str()); }
+
+QString SafeCopyFolder() {
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (!QDir::isAbsolutePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
+  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  return state + QLatin1Char('/') + (program.isEmpty() ? QCoreApplication::applicationName() : program) +
+         QStringLiteral("/save-copies");
 }
 
 }  // namespace lumbrel

@@ -1,13 +1,13 @@
-// The line archives over files. Reading goes through QFile; writing goes
-// through QSaveFile, so the bytes reach the file only when Commit succeeds
-// and a failed save leaves the old file whole.
+// The line archives over files. Reading goes through QFile, and only a
+// regular file is read; writing goes through FileSaver, so the file stays
+// what it was and a failed save leaves the old bytes whole.
 #pragma once
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include "editor/html_text_file.h"
+#include "editor/ui/file_saver.h"
 
 namespace lumbrel {
 
@@ -29,21 +29,28 @@ class FileLoadArchive : public LineArchive {
 
 class FileStoreArchive : public LineArchive {
  public:
+  // Safe copies of files written in place go to SafeCopyFolder().
   bool Open(const QString& path);
-  // Replaces the file with what was written; false if anything failed, and
-  // then the old file is untouched.
+  // Makes what was written the file's; false if anything failed, and then
+  // the old bytes are the file's (or, failing that, in KeptCopy()).
   bool Commit();
-  QString ErrorString() const { return m_error.isEmpty() ? m_file.errorString() : m_error; }
+  // The system's reason for the failure.
+  QString ErrorString() const;
+  // Where the old bytes are when a failed save could not put them back.
+  QString KeptCopy() const;
 
   bool IsLoading() const override { return false; }
   bool ReadString(std::string&) override { return false; }
   void WriteString(std::string_view bytes) override;
-  bool Good() const override { return m_good; }
+  bool Good() const override { return m_saver.Error() == 0; }
 
  private:
-  QSaveFile m_file;
-  QString m_error;
-  bool m_good = true;
+  FileSaver m_saver;
 };
+
+// The user's state folder for this program's safe copies:
+// $XDG_STATE_HOME (else ~/.local/state), then the program's name, then
+// "save-copies".
+QString SafeCopyFolder();
 
 }  // namespace lumbrel

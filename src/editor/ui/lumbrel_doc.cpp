@@ -19,9 +19,16 @@ const char* const kTooLarge =
     "ファイル \"%1\" は大きすぎるため開けません。\n開けるのは 134,217,728 バイトまでです。";
 const char* const kSaveFailed =
     "ファイル \"%1\" に保存できませんでした。\n既存のファイルは変更されていません。";
+// A failed in-place save whose old bytes could not be written back; %2 is
+// the safe copy that holds them.
+const char* const kSaveFailedCopyKept =
+    "ファイル \"%1\" に保存できませんでした。\nファイルの元の内容は \"%2\" に残してあります。";
 
-CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QString& reason = {}) {
-  QString message = QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
+CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QString& reason = {},
+                                const QString& copy = {}) {
+  const QString file = QDir::toNativeSeparators(path);
+  QString message = copy.isEmpty() ? QString::fromUtf8(text).arg(file)
+                                   : QString::fromUtf8(text).arg(file, QDir::toNativeSeparators(copy));
   // The system's own words for the cause (disk full, no permission, ...).
   if (!reason.isEmpty()) message += QStringLiteral("\n(%1)").arg(reason);
   return {false, message};
@@ -69,7 +76,10 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   FileStoreArchive ar;
   if (!ar.Open(path)) return Failure(kSaveFailed, path, ar.ErrorString());
   if (CLumbrelView* view = GetFirstView()) view->Serialize(ar);
-  if (!ar.Commit()) return Failure(kSaveFailed, path, ar.ErrorString());
+  if (!ar.Commit()) {
+    if (!ar.KeptCopy().isEmpty()) return Failure(kSaveFailedCopyKept, path, ar.ErrorString(), ar.KeptCopy());
+    return Failure(kSaveFailed, path, ar.ErrorString());
+  }
   SetModifiedFlag(false);
   SetPathName(path);
   m_diskStamp = FileStamp::Of(path);

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/ui/app_fixture.h"
+#include "editor/ui/file_archive.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "res/command_table.h"
@@ -74,7 +77,7 @@ TEST(FileSafety, RandomFilesRoundTripThroughTheFileCode) {
 
 // ---- failed saves through the document manager, answered as a user would
 
-enum class Fault { FolderGone, FolderNotWritable, ReadOnlyFile, DiskFull };
+enum class Fault { FolderGone, ReadOnlyFile, DiskFull };
 
 struct FaultCase {
   const char* name;
@@ -114,9 +117,8 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
       oldFile = m_dir.filePath("moved/page.html");
       ASSERT_TRUE(QDir().rename(folder, m_dir.filePath("moved")));
       break;
-    case Fault::FolderNotWritable:
     case Fault::ReadOnlyFile:
-      protect = std::make_unique<WriteProtected>((fault == Fault::ReadOnlyFile ? file : folder).toStdString());
+      protect = std::make_unique<WriteProtected>(file.toStdString());
       if (!protect->Ready()) GTEST_SKIP() << protect->Why();
       break;
     case Fault::DiskFull:
@@ -139,6 +141,11 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
       EXPECT_TRUE(answers.texts[1].contains(QStringLiteral("削除されたか"))) << answers.texts[1].toStdString();
     }
     EXPECT_TRUE(answers.texts[0].contains(QDir::toNativeSeparators(file)));
+    // The system's reason, never an unknown one (a full disk said so too).
+    EXPECT_FALSE(answers.texts[0].contains(QStringLiteral("未知のエラー"))) << answers.texts[0].toStdString();
+    if (fault == Fault::DiskFull) {
+      EXPECT_TRUE(answers.texts[0].contains(qt_error_string(ENOSPC))) << answers.texts[0].toStdString();
+    }
   }
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(ReadBytes(oldFile), old);
@@ -180,12 +187,87 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
 
 const FaultCase kFaults[] = {
     {"FolderGone", Fault::FolderGone},
-    {"FolderNotWritable", Fault::FolderNotWritable},
     {"ReadOnlyFile", Fault::ReadOnlyFile},
     {"DiskFull", Fault::DiskFull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedSave, testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- saves where renaming a new file over the old one would change it
+
+enum class Kept { HardLink, FolderNotWritable, AnotherUsersFile };
+
+struct KeptCase {
+  const char* name;
+  Kept kept;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveThroughTheProgram : public AppTest, public testing::WithParamInterface<KeptCase> {};
+
+TEST_P(SaveThroughTheProgram, KeepsTheFileWhatItWas) {
+  const Kept kept = GetParam().kept;
+  const QString folder = m_dir.filePath("site");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + "/page.html";
+  const QString other = m_dir.filePath("other-name.html");
+  ASSERT_TRUE(WriteBytes(file, "<HTML>\r\n<BODY>old</BODY>\r\n"));
+  std::unique_ptr<TestUser> owner;
+  std::unique_ptr<WriteProtected> protect;
+  switch (kept) {
+    case Kept::HardLink:
+      ASSERT_EQ(::link(QFile::encodeName(file), QFile::encodeName(other)), 0);
+      break;
+    case Kept::FolderNotWritable:
+      break;  // protected once the program has it open
+    case Kept::AnotherUsersFile:
+      owner = std::make_unique<TestUser>("lbtd");
+      if (!owner->Ready()) GTEST_SKIP() << owner->Why();
+      ASSERT_EQ(::chown(QFile::encodeName(file), owner->Uid(), owner->Gid()), 0);
+      break;
+  }
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(file), &before), 0);
+  ASSERT_TRUE(Start({file}));
+  if (kept == Kept::FolderNotWritable) {
+    protect = std::make_unique<WriteProtected>(folder.toStdString());
+    if (!protect->Ready()) GTEST_SKIP() << protect->Why();
+  }
+  CLumbrelDoc* doc = View()->GetDocument();
+  CHtmlEdit& edit = View()->GetEdit();
+  edit.SetSel(0, 0);
+  QTest::keyClicks(&edit, "Z");
+  ASSERT_TRUE(doc->IsModified());
+
+  ModalAnswerer answers;
+  Frame()->RouteCommand(ID_FILE_SAVE);
+  Settle();
+  EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.value(0).toStdString();
+  EXPECT_FALSE(doc->IsModified());
+  const std::string saved = "Z<HTML>\r\n<BODY>old</BODY>\r\n";
+  EXPECT_EQ(ReadBytes(file), saved);
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(file), &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode, before.st_mode);
+  if (kept == Kept::HardLink) {
+    EXPECT_EQ(ReadBytes(other), saved) << "the other name is the same file still";
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  EXPECT_EQ(Entries(folder), QStringList{"page.html"});
+  EXPECT_TRUE(Entries(SafeCopyFolder()).isEmpty()) << "the safe copy is dropped";
+}
+
+const KeptCase kKept[] = {
+    {"HardLink", Kept::HardLink},
+    {"FolderNotWritable", Kept::FolderNotWritable},
+    {"AnotherUsersFile", Kept::AnotherUsersFile},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveThroughTheProgram, testing::ValuesIn(kKept),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the text limit

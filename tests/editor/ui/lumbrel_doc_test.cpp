@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "editor/ui/lumbrel_view.h"
+#include "support/write_faults.h"
 
 namespace lumbrel {
 namespace {
@@ -106,27 +107,6 @@ TEST_F(DocFiles, ModifiedFlagFollowsLoadTypingAndSave) {
   EXPECT_EQ(Read(Path("b.html")), "x<P>\r\n");
 }
 
-// Caps the size of any file this process writes, so a save fails part-way
-// even for root.
-class FileSizeCap {
- public:
-  explicit FileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_old);
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit cap = m_old;
-    cap.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &cap);
-  }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-
- private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(DocFiles, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
   enum Fault { FolderGone, TargetIsFolder, WriteFailsPartWay, ReadOnlyFile };
   struct Case {
@@ -151,7 +131,7 @@ TEST_F(DocFiles, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
 
     QString target = Path("old.html");
     Write(target, old);
-    std::unique_ptr<FileSizeCap> cap;
+    std::unique_ptr<test::FileSizeCap> cap;
     switch (c.fault) {
       case FolderGone:
         target = Path("gone/old.html");
@@ -161,7 +141,7 @@ TEST_F(DocFiles, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
         ASSERT_TRUE(QDir(dir.path()).mkpath("folder"));
         break;
       case WriteFailsPartWay:
-        cap = std::make_unique<FileSizeCap>(4096);
+        cap = std::make_unique<test::FileSizeCap>(4096);
         break;
       case ReadOnlyFile:
         QFile::setPermissions(target, QFile::ReadOwner);

@@ -8,12 +8,17 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "app/fonts.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // What the program keeps in the user's state folder (safe copies of
+  // files being saved) stays out of the real home.
+  char state[] = "/tmp/lumbrel-ui-tests-state-XXXXXX";
+  if (mkdtemp(state)) setenv("XDG_STATE_HOME", state, 1);
   QApplication app(argc, argv);
   lumbrel::RegisterFontSubstitutions();
   lumbrel::UseUiFont();
@@ -37,5 +42,8 @@ int main(int argc, char** argv) {
     }
   });
   watchdog.start(500);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(state, ec);
+  return result;
 }
