@@ -2,12 +2,15 @@
 # Kills the real program with SIGKILL in the middle of saving a 100 MB
 # document, again and again, and checks each time that the file is either
 # wholly the old one or wholly the new one, and that no stray file is left
-# beside it. Uses the display in DISPLAY when there is one, else starts its
-# own virtual X server.
-# Usage: tests/e2e/kill_during_save.sh path/to/lumbrel [kills]
+# beside it. With "linked" the file has a second hard link, so it is saved
+# in place behind a safe copy: then a file that is neither must have its
+# old bytes in the copy, and both names must stay one file. Uses the display
+# in DISPLAY when there is one, else starts its own virtual X server.
+# Usage: tests/e2e/kill_during_save.sh path/to/lumbrel [kills] [linked]
 set -uo pipefail
-BIN=$(readlink -f "${1:?usage: $0 BINARY [KILLS]}")
+BIN=$(readlink -f "${1:?usage: $0 BINARY [KILLS] [linked]}")
 KILLS=${2:-22}
+LINKED=${3:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../data/corpus}
 . "$HERE/lib.sh"
@@ -32,12 +35,14 @@ old="$work/old.html"
 python3 "$CORPUS/make_big_html.py" --mb 100 --eol crlf -o "$old" 2>/dev/null || { echo "cannot build the 100 MB page from $CORPUS"; exit 1; }
 old_sum=$(sha256sum <"$old" | cut -d' ' -f1)
 new_sum=$({ printf Z; cat "$old"; } | sha256sum | cut -d' ' -f1)
+new_size=$(($(stat -c %s "$old") + 1))
 echo "old file: $(stat -c %s "$old") bytes"
 
 # Starts the program on the old file and types "Z" at the start; the
 # window's id in $wid.
 start_and_type() {
-  cp "$old" "$doc"
+  cp "$old" "$doc"  # over the file where it is, so a link stays
+  [ -n "$LINKED" ] && [ ! -e "$work/other.html" ] && ln "$doc" "$work/other.html"
   "$BIN" "$doc" >>"$work/app.log" 2>&1 &
   app_pid=$!
   wait_for_window '^Lumbrel - big.html$' 300 0.05 || return 1
@@ -56,6 +61,17 @@ stop_app() {
 }
 
 strays() { find "$work/doc" -mindepth 1 ! -path "$doc" -printf '%f\n'; }
+# The safe copies in the state folder, whole ones only.
+copies() { find "$XDG_STATE_HOME" -type f ! -name '*.part' 2>/dev/null; }
+# Whether the undisturbed save is over: renamed, a new inode; in place, the
+# new first byte and size with the safe copy gone.
+saved() {
+  if [ -n "$LINKED" ]; then
+    [ "$(head -c1 "$doc")" = Z ] && [ "$(stat -c %s "$doc")" -eq "$new_size" ] && [ -z "$(copies)" ]
+  else
+    [ "$(stat -c %i "$doc" 2>/dev/null)" != "$inode" ]
+  fi
+}
 
 # Once without a kill: the save's duration, and the new file as expected.
 if ! start_and_type; then
@@ -67,7 +83,7 @@ inode=$(stat -c %i "$doc")
 t0=$(date +%s%N)
 xdotool key ctrl+s
 for _ in $(seq 1000); do
-  [ "$(stat -c %i "$doc" 2>/dev/null)" != "$inode" ] && break
+  saved && break
   sleep 0.01
 done
 save_ms=$((($(date +%s%N) - t0) / 1000000))
@@ -83,6 +99,7 @@ stop_app
 
 old_seen=0
 new_seen=0
+torn_seen=0
 stray_seen=0
 for i in $(seq "$KILLS"); do
   if ! start_and_type; then
@@ -104,17 +121,28 @@ for i in $(seq "$KILLS"); do
     state=new
   else
     state="neither ($(stat -c %s "$doc") bytes)"
+    copy=$(copies | head -1)
+    if [ -n "$LINKED" ] && [ -n "$copy" ] && [ "$(sha256sum <"$copy" | cut -d' ' -f1)" = "$old_sum" ]; then
+      torn_seen=$((torn_seen + 1))
+      state=recoverable
+    fi
   fi
   if [ "$state" = old ] || [ "$state" = new ]; then
     pass "kill $i after $delay_ms ms: the file is wholly $state"
+  elif [ "$state" = recoverable ]; then
+    pass "kill $i after $delay_ms ms: the file is torn and its old bytes are whole in the safe copy"
   else
     fail "kill $i after $delay_ms ms: the file is $state"
   fi
+  if [ -n "$LINKED" ] && [ "$(stat -c %i "$doc")" != "$(stat -c %i "$work/other.html")" ]; then
+    fail "kill $i: the two names are no longer one file"
+  fi
+  rm -rf "${XDG_STATE_HOME:?}"/*
   if [ -n "$left" ]; then
     stray_seen=$((stray_seen + 1))
     fail "kill $i: left beside the file: $(echo $left)"
     find "$work/doc" -mindepth 1 ! -path "$doc" -delete
   fi
 done
-echo "kills: $KILLS (save ${save_ms} ms), file old $old_seen, new $new_seen, stray files after $stray_seen"
+echo "kills: $KILLS (save ${save_ms} ms), file old $old_seen, new $new_seen, torn with the old bytes in the safe copy $torn_seen, stray files after $stray_seen"
 finish

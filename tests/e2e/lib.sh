@@ -39,9 +39,11 @@ start_xvfb() {
   finish
 }
 
-# Settings, shell registration and the running-copy socket stay in $work.
+# Settings, shell registration, the running-copy socket and the state
+# folder (safe copies of files being saved) stay in $work.
 private_home() {
   export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+  export XDG_STATE_HOME="$work/state"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   export LANG=C.UTF-8
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a virtual X server of its own, given files that a plain
-# open() or write() would hang or die on: a FIFO named on the command line and
-# one handed to the running copy are refused with a message box, and a save
+# open() or write() would hang or die on: a FIFO named on the command line,
+# one handed to the running copy and one picked in File->Open are refused
+# with a message box, and a save
 # past the file-size limit (ulimit -f) is reported instead of ending the
 # program. Screenshots of the boxes go to $E2E_SHOTS when that is set.
 # Usage: tests/e2e/special_files.sh path/to/lumbrel
@@ -17,8 +18,20 @@ cd "$work"
 
 # Waits up to 10 s for a message box (captioned with the program's name);
 # when it came, passes $2, keeps a screenshot named $1 and presses OK.
+# Only shown windows count: a closed box lingers unmapped.
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+wait_visible() {
+  wid=""
+  for _ in $(seq "$2"); do
+    wid=$(visible "$1")
+    [ -n "$wid" ] && return 0
+    alive || return 1
+    sleep 0.05
+  done
+  return 1
+}
 answer_box() {
-  if ! wait_for_window '^lumbrel$' 200 0.05; then
+  if ! wait_visible '^lumbrel$' 200; then
     fail "$2"
     return 1
   fi
@@ -52,11 +65,40 @@ fi
 printf '<P>kept</P>\r\n' >"$work/page.html"
 "$BIN" "$work/page.html" >>"$work/app.log" 2>&1 &
 app_pid=$!
-if wait_for_window '^Lumbrel - page.html$' 200 0.05; then
+if wait_visible '^Lumbrel - page.html$' 200; then
+  main=$wid
   timeout 10 "$BIN" "$work/trap.html" >/dev/null 2>&1
   rc=$?
   [ $rc -eq 0 ] || fail "the second start hands the FIFO over and ends (exit $rc)"
   answer_box fifo-handed-over "a FIFO handed to the running copy is refused with a message box"
+  # And through File->Open: the FIFO's name typed into the dialog.
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key ctrl+o
+  if wait_visible '^開く$' 200; then
+    dialog=$wid
+    xdotool windowfocus --sync "$dialog" 2>/dev/null
+    sleep 0.3
+    xdotool type "$work/trap.html"
+    xdotool key Return
+    sleep 1
+    # The dialog lists no FIFO and keeps its Open button off for one; should
+    # it let the name through, the open must refuse it with a box.
+    if [ -n "$(visible '^lumbrel$')" ]; then
+      answer_box fifo-file-open "a FIFO picked in File->Open is refused with a message box"
+    else
+      [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/fifo-file-open.png"
+      xdotool windowfocus --sync "$dialog" 2>/dev/null
+      xdotool key Escape
+      sleep 0.5
+    fi
+    if alive && [ -z "$(visible '^開く$')" ]; then
+      pass "a FIFO typed into File->Open does not hang the program"
+    else
+      fail "a FIFO typed into File->Open does not hang the program"
+    fi
+  else
+    fail "File->Open shows its dialog"
+  fi
   if alive && [ -n "$(xdotool search --name '^Lumbrel - page.html$' 2>/dev/null)" ]; then
     pass "the running copy goes on with its document"
   else

@@ -36,7 +36,8 @@ class CLumbrelDoc : public QObject {
   FileResult Load(const QString& path);
   // Writes the first view's text to path. On success the modified flag is
   // cleared and the path and title become the file's; on failure the old
-  // file is whole and the document stays modified.
+  // file is whole (or, where its bytes could not be put back, the message
+  // names the safe copy that holds them) and the document stays modified.
   FileResult Save(const QString& path);
 
   // The file as it was when last loaded or saved; what is on disk now
