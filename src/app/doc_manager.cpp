@@ -10,6 +10,7 @@
 #include "app/app_name.h"
 #include "app/child_frame.h"
 #include "app/disk_change_watch.h"
+#include "app/encoding_prompts.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "app/res_qt.h"
@@ -52,6 +53,7 @@ CLumbrelDoc* CDocManager::CreateDocument() {
   m_docs.append(doc);
   connect(doc, &CLumbrelDoc::titleChanged, this, [this, doc] { UpdateCaptions(doc); });
   connect(doc, &CLumbrelDoc::pathNameChanged, m_watch, [this] { m_watch->Track(); });
+  connect(doc, &CLumbrelDoc::encodingChanged, m_frame, &CMainFrame::UpdateCommandUI);
   connect(doc, &CLumbrelDoc::lastViewRemoved, this, [this, doc] {
     m_docs.removeOne(doc);
     doc->deleteLater();
@@ -195,12 +197,7 @@ bool CDocManager::DoSaveAs(CLumbrelDoc* doc) {
     if (!proposed.contains(QLatin1Char('.'))) proposed += Str(DocString(DocField::FilterExt));
   }
   const QString path = PromptSaveFileName(proposed);
-  if (path.isEmpty()) return false;
-  const CLumbrelDoc::FileResult result = doc->Save(path);
-  if (!result) {
-    ShowError(result.message);
-    return false;
-  }
+  if (path.isEmpty() || !SaveDocument(doc, path)) return false;
   AddToRecent(doc->GetPathName());
   UpdateCaptions(doc);
   return true;
@@ -209,12 +206,44 @@ bool CDocManager::DoSaveAs(CLumbrelDoc* doc) {
 bool CDocManager::DoFileSave(CLumbrelDoc* doc) {
   if (doc->GetPathName().isEmpty()) return DoSaveAs(doc);
   if (!m_watch->ConfirmOverwrite(doc)) return false;
-  const CLumbrelDoc::FileResult result = doc->Save(doc->GetPathName());
+  return SaveDocument(doc, doc->GetPathName());
+}
+
+bool CDocManager::SaveDocument(CLumbrelDoc* doc, const QString& path) {
+  for (;;) {
+    const CLumbrelDoc::FileResult result = doc->Save(path);
+    if (result) return true;
+    if (!result.unencodable) {
+      ShowError(result.message);
+      return false;
+    }
+    if (!AskSaveAsUtf8(m_frame, *result.unencodable, doc->GetEncoding())) return false;
+    doc->SetEncoding(kUtf8);
+  }
+}
+
+void CDocManager::ReopenAs(CLumbrelDoc* doc, const TextEncoding& encoding) {
+  if (!doc || doc->GetPathName().isEmpty()) return;
+  if (doc->IsModified() &&
+      !AskReopenDroppingChanges(m_frame, QDir::toNativeSeparators(doc->GetPathName()), encoding))
+    return;
+  const CLumbrelDoc::FileResult result = doc->ReloadAs(encoding);
   if (!result) {
     ShowError(result.message);
-    return false;
+    return;
   }
-  return true;
+  if (CLumbrelView* view = doc->GetFirstView()) view->OnInitialUpdate();
+  m_frame->UpdateCommandUI();
+}
+
+bool CDocManager::SaveAsEncoding(CLumbrelDoc* doc, const TextEncoding& encoding) {
+  if (!doc) return false;
+  const TextEncoding old = doc->GetEncoding();
+  doc->SetEncoding(encoding);
+  if (DoFileSave(doc)) return true;
+  // Cancelled or failed; a switch to UTF-8 the user chose on the way stays.
+  if (doc->GetEncoding() == encoding) doc->SetEncoding(old);
+  return false;
 }
 
 bool CDocManager::SaveModified(CLumbrelDoc* doc) {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <string>
 
+#include "editor/text_encoding.h"
+
 namespace lumbrel {
 
 class CChildFrame;
@@ -39,6 +41,12 @@ class CDocManager : public QObject {
   // user cancelled or the save failed (the document stays modified).
   bool DoFileSave(CLumbrelDoc* doc);
   bool DoSaveAs(CLumbrelDoc* doc);
+  // The document's file read again in another encoding, after asking
+  // when that drops changes; a refusal is told to the user.
+  void ReopenAs(CLumbrelDoc* doc, const TextEncoding& encoding);
+  // The document saved in another encoding, which Save keeps using; the
+  // old encoding stays when the save does not happen.
+  bool SaveAsEncoding(CLumbrelDoc* doc, const TextEncoding& encoding);
   // The save question for a modified document: true to go on closing.
   bool SaveModified(CLumbrelDoc* doc);
   // Every document asked in turn; false as soon as one is cancelled.
@@ -64,6 +72,9 @@ class CDocManager : public QObject {
   void UpdateCaptions(CLumbrelDoc* doc);
   void AddToRecent(const QString& path);
   void ShowError(const QString& text);
+  // Saves to path; a character the encoding cannot hold brings the choice
+  // of UTF-8 or cancelling. False when not saved (the user was told).
+  bool SaveDocument(CLumbrelDoc* doc, const QString& path);
 
   CMainFrame* m_frame;
   CRecentFileList* m_recent;

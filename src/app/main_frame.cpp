@@ -23,6 +23,7 @@
 #include "app/lock_keys.h"
 
 #include "app/child_frame.h"
+#include "app/encoding_pane.h"
 #include "app/help_window.h"
 #include "app/mdi_layout.h"
 #include "app/res_qt.h"
@@ -271,6 +272,8 @@ bool CMainFrame::CreateToolBar() {
 bool CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   if (!bar) return false;
+  m_encodingPane = new CEncodingPane(bar);
+  bar->addPermanentWidget(m_encodingPane);
   for (int id : StatusIndicators()) {
     if (id == ID_SEPARATOR) continue;
     auto* pane = new QLabel(bar);
@@ -433,6 +436,7 @@ void CMainFrame::UpdateCommandUI() {
   m_actions[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
   UpdateFrameTitle();
   UpdateIndicators();
+  if (m_encodingPane) m_encodingPane->ShowDocument(ActiveView() ? ActiveView()->GetDocument() : nullptr);
 }
 
 void CMainFrame::UpdateIndicators() {

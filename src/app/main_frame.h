@@ -25,6 +25,7 @@ class QToolBar;
 namespace lumbrel {
 
 class CChildFrame;
+class CEncodingPane;
 class CLumbrelView;
 
 class CMainFrame : public QMainWindow {
@@ -61,6 +62,7 @@ class CMainFrame : public QMainWindow {
   // 128 or 129: the menu the bar shows.
   int MenuResource() const { return m_menuResource; }
   QToolBar* ToolBar() const { return m_toolBar; }
+  CEncodingPane* EncodingPane() const { return m_encodingPane; }
   QMenu* PopupMenu(int resource, int index) const;
 
   // The recent files, most recent first (at most four are shown).
@@ -104,6 +106,7 @@ class CMainFrame : public QMainWindow {
 
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_toolBar = nullptr;
+  CEncodingPane* m_encodingPane = nullptr;
   QMap<int, QAction*> m_actions;
   QList<QAction*> m_recentActions;
   QMap<int, QList<QAction*>> m_menuBars;

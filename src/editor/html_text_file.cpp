@@ -8,6 +8,14 @@ void StripLineEnd(std::string& chunk) {
   if (!chunk.empty() && chunk.back() == '\r') chunk.pop_back();
 }
 
+std::size_t ReadLineAt(std::string_view text, std::size_t pos, std::string& line) {
+  const std::size_t lf = text.find('\n', pos);
+  const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+  line.assign(text, pos, next - pos);
+  StripLineEnd(line);
+  return next;
+}
+
 LoadResult LoadText(CEditSurface& surface, LineArchive& ar) {
   const std::size_t limit = static_cast<std::size_t>(surface.GetTextLimit());
   std::string text;

@@ -32,6 +32,11 @@ class LineArchive {
 // a CR right before it. A chunk without LF (the last line) is left alone.
 void StripLineEnd(std::string& chunk);
 
+// Reads the line of `text` starting at `pos` as ReadString reads a line
+// from a file (into `line`, without its line end) and returns where the
+// next one starts.
+std::size_t ReadLineAt(std::string_view text, std::size_t pos, std::string& line);
+
 enum class LoadResult {
   Loaded,
   TooLarge,    // the text with its CR LF line ends would not fit the surface's limit

@@ -14,11 +14,7 @@ bool MemoryArchive::Step() {
 
 bool MemoryArchive::ReadString(std::string& line) {
   if (m_readPos >= m_bytes.size() || !Step()) return false;
-  const std::size_t lf = m_bytes.find('\n', m_readPos);
-  const std::size_t next = lf == std::string::npos ? m_bytes.size() : lf + 1;
-  line.assign(m_bytes, m_readPos, next - m_readPos);
-  m_readPos = next;
-  StripLineEnd(line);
+  m_readPos = ReadLineAt(m_bytes, m_readPos, line);
   return true;
 }
 

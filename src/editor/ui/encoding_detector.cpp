@@ -79,8 +79,17 @@ DecodedText DetectAndDecode(std::string bytes) {
   // Pages are often mislabelled: a declaration counts only if the bytes fit it.
   if (declared)
     if (auto d = Try(bytes, *declared)) return std::move(*d);
-  if (const std::optional<TextEncoding> guess = GuessEncoding(bytes))
+  const std::optional<TextEncoding> guess = GuessEncoding(bytes);
+  if (!guess) return AsBytes(std::move(bytes));
+  if (*guess != kWindows1252) {
     if (auto d = Try(bytes, *guess)) return std::move(*d);
+    return AsBytes(std::move(bytes));
+  }
+  // A European guess on a few bytes is often Japanese text too short to
+  // tell: the 8-bit fallback counts only when neither Japanese encoding
+  // gives the bytes back.
+  for (const TextEncoding* e : {&kShiftJis, &kEucJp, &kWindows1252})
+    if (auto d = Try(bytes, *e)) return std::move(*d);
   return AsBytes(std::move(bytes));
 }
 

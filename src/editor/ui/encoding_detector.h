@@ -18,9 +18,10 @@ struct DecodedText {
 // escapes; valid UTF-8 (pure ASCII takes the charset the page declares, if
 // any, for what is typed later); the declared charset; the statistical
 // detector, whose answer counts only as Shift_JIS, EUC-JP, ISO-2022-JP or
-// the 8-bit fallback windows-1252. A candidate wins only if its text
-// encodes back to exactly the bytes (a declared one that does not is
-// passed over); when the deciding one does not, the bytes stay as they are.
+// the 8-bit fallback windows-1252, which it gives for short Japanese text
+// too, so then Shift_JIS and EUC-JP are tried first. A candidate wins only
+// if its text encodes back to exactly the bytes (a declared one that does
+// not is passed over); when none does, the bytes stay as they are.
 DecodedText DetectAndDecode(std::string bytes);
 
 // The statistical detector's answer among the encodings it may give, or

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,22 @@ bool FileLoadArchive::ReadString(std::string& line) {
   line.assign(chunk.constData(), static_cast<std::size_t>(chunk.size()));
   StripLineEnd(line);
   return true;
+}
+
+bool FileLoadArchive::ReadAll(std::string& bytes) {
+  bytes.clear();
+  if (!m_good) return false;
+  bytes.reserve(static_cast<std::size_t>(std::max<qint64>(m_file.size(), 0)));
+  char buf[1 << 16];
+  for (;;) {
+    const qint64 n = m_file.read(buf, sizeof buf);
+    if (n < 0) {
+      m_good = false;
+      return false;
+    }
+    if (n == 0) return true;
+    bytes.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 bool FileStoreArchive::Open(const QString& path) {

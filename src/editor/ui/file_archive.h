@@ -15,6 +15,9 @@ class FileLoadArchive : public LineArchive {
  public:
   bool Open(const QString& path);
   qint64 Size() const { return m_file.size(); }
+  // Every byte of the file at once, for deciding its encoding; false (and
+  // the archive bad) when reading failed part-way.
+  bool ReadAll(std::string& bytes);
   QString ErrorString() const { return m_file.errorString(); }
 
   bool IsLoading() const override { return true; }

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "editor/text_archive.h"
+#include "editor/ui/encoding_converter.h"
+#include "editor/ui/encoding_detector.h"
 #include "editor/ui/file_archive.h"
 #include "editor/ui/file_stamp.h"
 #include "editor/ui/lumbrel_view.h"
@@ -17,6 +20,8 @@ const char* const kOpenFailed = "ファイル \"%1\" を開けません。";
 const char* const kReadFailed = "ファイル \"%1\" の読み込み中にエラーが発生しました。";
 const char* const kTooLarge =
     "ファイル \"%1\" は大きすぎるため開けません。\n開けるのは 134,217,728 バイトまでです。";
+const char* const kNotInEncoding =
+    "ファイル \"%1\" は %2 として読むと元のバイトに戻せないため、開き直せません。\n文字コードは変わっていません。";
 const char* const kSaveFailed =
     "ファイル \"%1\" に保存できませんでした。\n既存のファイルは変更されていません。";
 // A failed in-place save whose old bytes could not be written back; %2 is
@@ -31,7 +36,7 @@ CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QSt
                                    : QString::fromUtf8(text).arg(file, QDir::toNativeSeparators(copy));
   // The system's own words for the cause (disk full, no permission, ...).
   if (!reason.isEmpty()) message += QStringLiteral("\n(%1)").arg(reason);
-  return {false, message};
+  return {false, message, std::nullopt};
 }
 
 }  // namespace
@@ -54,28 +59,80 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   SetModifiedFlag(true);
   // An empty file is not read at all; one read again over a text empties it.
   if (view && ar.Size() == 0 && view->GetSurface().GetTextLength() > 0) view->GetSurface().SetText({});
+  DecodedText decoded{kUtf8, {}};
   if (view && ar.Size() > 0) {
-    switch (view->Serialize(ar)) {
-      case LoadResult::Loaded:
-        break;
-      case LoadResult::TooLarge:
-        SetModifiedFlag(wasModified);
-        return Failure(kTooLarge, path);
-      case LoadResult::ReadFailed:
-        SetModifiedFlag(wasModified);
-        return Failure(kReadFailed, path);
+    std::string bytes;
+    if (!ar.ReadAll(bytes)) {
+      SetModifiedFlag(wasModified);
+      return Failure(kReadFailed, path);
+    }
+    decoded = DetectAndDecode(std::move(bytes));
+    if (FileResult put = PutText(decoded.text, path); !put) {
+      SetModifiedFlag(wasModified);
+      return put;
     }
   }
   SetModifiedFlag(false);
+  SetEncoding(decoded.encoding);
   SetPathName(path);
   m_diskStamp = stamp;
   return {};
 }
 
+CLumbrelDoc::FileResult CLumbrelDoc::PutText(const std::string& text, const QString& path) {
+  TextLoadArchive lines(text);
+  switch (GetFirstView()->Serialize(lines)) {
+    case LoadResult::Loaded:
+      return {};
+    case LoadResult::TooLarge:
+      return Failure(kTooLarge, path);
+    case LoadResult::ReadFailed:
+      break;
+  }
+  return Failure(kReadFailed, path);
+}
+
+CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
+  CLumbrelView* view = GetFirstView();
+  if (!view || m_path.isEmpty()) return {};
+  FileLoadArchive ar;
+  if (!ar.Open(m_path)) return Failure(kOpenFailed, m_path);
+  if (ar.Size() > view->GetSurface().GetTextLimit()) return Failure(kTooLarge, m_path);
+  const FileStamp stamp = FileStamp::Of(m_path);
+  std::string bytes;
+  if (!ar.ReadAll(bytes)) return Failure(kReadFailed, m_path);
+  const std::optional<std::string> text = DecodeExactly(bytes, encoding);
+  if (!text)
+    return {false, QString::fromUtf8(kNotInEncoding)
+                       .arg(QDir::toNativeSeparators(m_path), QString::fromStdString(DisplayName(encoding))),
+            std::nullopt};
+  const bool wasModified = IsModified();
+  SetModifiedFlag(true);
+  if (FileResult put = PutText(*text, m_path); !put) {
+    SetModifiedFlag(wasModified);
+    return put;
+  }
+  SetModifiedFlag(false);
+  SetEncoding(encoding);
+  m_diskStamp = stamp;
+  return {};
+}
+
 CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
+  // Encoded in full before the file is touched: a character the encoding
+  // cannot hold stops the save with the old file as it was.
+  TextStoreArchive lines;
+  if (CLumbrelView* view = GetFirstView()) view->Serialize(lines);
+  EncodedText encoded = Encode(lines.Text(), m_encoding);
+  if (encoded.unencodable) {
+    const std::string& text = lines.Text();
+    const std::size_t at = std::min(encoded.unencodable->offset, text.size());
+    const auto line = static_cast<Line>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
+    return {false, {}, Unencodable{encoded.unencodable->character, line}};
+  }
   FileStoreArchive ar;
   if (!ar.Open(path)) return Failure(kSaveFailed, path, ar.ErrorString());
-  if (CLumbrelView* view = GetFirstView()) view->Serialize(ar);
+  ar.WriteString(encoded.bytes);
   if (!ar.Commit()) {
     if (!ar.KeptCopy().isEmpty()) return Failure(kSaveFailedCopyKept, path, ar.ErrorString(), ar.KeptCopy());
     return Failure(kSaveFailed, path, ar.ErrorString());
@@ -84,6 +141,12 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   SetPathName(path);
   m_diskStamp = FileStamp::Of(path);
   return {};
+}
+
+void CLumbrelDoc::SetEncoding(const TextEncoding& encoding) {
+  if (encoding == m_encoding) return;
+  m_encoding = encoding;
+  emit encodingChanged();
 }
 
 bool CLumbrelDoc::IsModified() const {

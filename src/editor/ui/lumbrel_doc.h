@@ -6,9 +6,13 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "editor/ui/file_stamp.h"
+#include "editor/edit_surface.h"
+#include "editor/text_encoding.h"
 
 namespace lumbrel {
 
@@ -21,10 +25,19 @@ class CLumbrelDoc : public QObject {
   explicit CLumbrelDoc(QObject* parent = nullptr);
   ~CLumbrelDoc() override;
 
-  // What a load or save came to; on failure, a message for the user.
+  // A character the document's encoding cannot hold, where Save met it.
+  struct Unencodable {
+    std::string character;  // its UTF-8 bytes, or the one byte that is not UTF-8
+    Line line = 0;          // from 1
+  };
+
+  // What a load or save came to; on failure, a message for the user, or
+  // for a save stopped by a character the encoding cannot hold, that
+  // character (and no message: the caller asks the user).
   struct FileResult {
     bool ok = true;
     QString message;
+    std::optional<Unencodable> unencodable;
     explicit operator bool() const { return ok; }
   };
 
@@ -34,11 +47,22 @@ class CLumbrelDoc : public QObject {
   // was and the caller should abandon the document. On success the path and
   // title become the file's.
   FileResult Load(const QString& path);
-  // Writes the first view's text to path. On success the modified flag is
-  // cleared and the path and title become the file's; on failure the old
-  // file is whole (or, where its bytes could not be put back, the message
-  // names the safe copy that holds them) and the document stays modified.
+  // Writes the first view's text to path in the document's encoding. On
+  // success the modified flag is cleared and the path and title become the
+  // file's; on failure the old file is whole (or, where its bytes could not
+  // be put back, the message names the safe copy that holds them) and the
+  // document stays modified. Nothing is written when a character does not
+  // fit the encoding.
   FileResult Save(const QString& path);
+  // Reads the document's file again in the given encoding, which then is
+  // the document's. Refused (the text and encoding as they were) when the
+  // bytes do not come back the same from it.
+  FileResult ReloadAs(const TextEncoding& encoding);
+
+  // How the file's bytes are read and written: decided on load, UTF-8 for
+  // a new document, changed by the user.
+  const TextEncoding& GetEncoding() const { return m_encoding; }
+  void SetEncoding(const TextEncoding& encoding);
 
   // The file as it was when last loaded or saved; what is on disk now
   // differs when another program changed, replaced or deleted it since.
@@ -66,17 +90,22 @@ class CLumbrelDoc : public QObject {
   void modifiedChanged(bool modified);
   void titleChanged(const QString& title);
   void pathNameChanged(const QString& path);
+  void encodingChanged();
   // The last view went away; the document has no text any more.
   void lastViewRemoved();
 
  private:
   void CheckModified();
+  // Puts the text into the first view as a load does; the modified flag is
+  // the caller's.
+  FileResult PutText(const std::string& text, const QString& path);
 
   std::vector<CLumbrelView*> m_views;
   QString m_path;
   QString m_title;
   bool m_lastModified = false;
   FileStamp m_diskStamp;
+  TextEncoding m_encoding = kUtf8;
 };
 
 }  // namespace lumbrel

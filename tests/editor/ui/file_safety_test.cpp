@@ -15,6 +15,7 @@
 
 #include "app/ui/app_fixture.h"
 #include "editor/ui/file_archive.h"
+#include "editor/ui/encoding_converter.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "res/command_table.h"
@@ -61,7 +62,8 @@ TEST(FileSafety, RandomFilesRoundTripThroughTheFileCode) {
     CLumbrelView view(&doc, nullptr, LUMBREL_DATA_DIR "/");
     const CLumbrelDoc::FileResult loaded = doc.Load(path);
     ASSERT_TRUE(loaded) << loaded.message.toStdString();
-    ASSERT_EQ(view.GetSurface().GetText(), expected);
+    // The text is the file decoded, in whichever encoding gives its bytes back.
+    ASSERT_EQ(Encode(view.GetSurface().GetText(), doc.GetEncoding()).bytes, expected);
     ASSERT_FALSE(doc.IsModified());
     ASSERT_TRUE(doc.Save(path));
     ASSERT_EQ(ReadBytes(path), expected);

@@ -1,0 +1,51 @@
+#include "app/encoding_prompts.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/app_name.h"
+#include "editor/encoding_signs.h"
+
+namespace lumbrel {
+
+namespace {
+
+QString Name(const TextEncoding& e) { return QString::fromStdString(DisplayName(e)); }
+
+}  // namespace
+
+QString DescribeUnencodable(const std::string& character) {
+  if (character.empty() || !CheckUtf8(character).valid) {
+    const unsigned byte = character.empty() ? 0 : static_cast<unsigned char>(character.front());
+    return QStringLiteral("バイト 0x%1").arg(QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+  }
+  const QString text = QString::fromStdString(character);
+  const uint point = text.toUcs4().value(0);
+  return QStringLiteral("文字 \"%1\" (U+%2)").arg(text, QString::number(point, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding) {
+  const QString text = QStringLiteral("%1 行目の%2 は %3 では保存できません。\n"
+                                      "UTF-8 で保存するか、キャンセルしてその文字を直してください。")
+                           .arg(what.line)
+                           .arg(DescribeUnencodable(what.character), Name(encoding));
+  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::NoButton, parent);
+  QPushButton* utf8 = box.addButton(QStringLiteral("UTF-8 で保存(&U)"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == utf8;
+}
+
+bool AskReopenDroppingChanges(QWidget* parent, const QString& name, const TextEncoding& encoding) {
+  const QString text = QStringLiteral("%1 は変更されています。\n変更を破棄して %2 で開き直しますか?").arg(name, Name(encoding));
+  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace lumbrel

@@ -1,0 +1,42 @@
+// Line archives over text in memory: on open, the file's text once decoded
+// is read line by line as from the file; on save, the lines are collected
+// to be encoded before anything reaches the file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "editor/html_text_file.h"
+
+namespace lumbrel {
+
+class TextLoadArchive : public LineArchive {
+ public:
+  // The text must outlive the archive.
+  explicit TextLoadArchive(std::string_view text) : m_text(text) {}
+
+  bool IsLoading() const override { return true; }
+  bool ReadString(std::string& line) override;
+  void WriteString(std::string_view) override {}
+  bool Good() const override { return true; }
+
+ private:
+  std::string_view m_text;
+  std::size_t m_pos = 0;
+};
+
+class TextStoreArchive : public LineArchive {
+ public:
+  bool IsLoading() const override { return false; }
+  bool ReadString(std::string&) override { return false; }
+  void WriteString(std::string_view bytes) override { m_text += bytes; }
+  bool Good() const override { return true; }
+
+  const std::string& Text() const { return m_text; }
+
+ private:
+  std::string m_text;
+};
+
+}  // namespace lumbrel

@@ -1,0 +1,197 @@
+// Opening and saving unchanged through the document: every corpus file and
+// random Shift_JIS, EUC-JP and ISO-2022-JP pages come back as the plain
+// byte path (lines joined with CR LF) writes them, and the Japanese text
+// reaches the core as UTF-8.
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/ui/encoding_converter.h"
+#include "editor/ui/lumbrel_doc.h"
+#include "editor/ui/lumbrel_view.h"
+#include "support/corpus_files.h"
+#include "support/random_file.h"
+
+namespace lumbrel {
+namespace {
+
+// What the plain byte path makes of a file: its lines, each ending CR LF.
+std::string BytePathRoundTrip(const std::string& file) { return test::ExpectedAfterRoundTrip(file); }
+
+class EncodedRoundTrip : public testing::Test {
+ protected:
+  bool Write(const std::string& bytes) {
+    QFile f(m_path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+  }
+  std::string Read() const {
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+  }
+  // Opens the file as the program does and saves it unchanged; the
+  // document's encoding and text are left for the caller to look at.
+  std::string OpenAndSave(const std::string& file) {
+    if (!Open(file)) return "<not loaded>";
+    if (!m_doc->Save(m_path)) return "<not saved>";
+    return Read();
+  }
+  // A fresh document, as the program makes one for each open.
+  bool Open(const std::string& file) {
+    if (!Write(file)) return false;
+    m_view.reset();
+    m_doc = std::make_unique<CLumbrelDoc>();
+    m_view = std::make_unique<CLumbrelView>(m_doc.get(), nullptr, LUMBREL_DATA_DIR "/");
+    return bool(m_doc->Load(m_path));
+  }
+
+  QTemporaryDir m_dir;
+  QString m_path = m_dir.filePath("page.html");
+  std::unique_ptr<CLumbrelDoc> m_doc;
+  std::unique_ptr<CLumbrelView> m_view;
+};
+
+TEST_F(EncodedRoundTrip, CorpusFilesComeBackAsTheBytePathWritesThem) {
+  for (const test::CorpusFile& f : test::LoadCorpus()) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(OpenAndSave(f.bytes), BytePathRoundTrip(f.bytes));
+    if (f.name.find("cp932-crlf") != std::string::npos) {
+      EXPECT_EQ(m_doc->GetEncoding(), kShiftJis);
+      EXPECT_EQ(Read(), f.bytes) << "its lines end CR LF already";
+      EXPECT_NE(m_view->GetSurface().GetText().find("開発者"), std::string::npos) << "readable Japanese";
+    } else {
+      EXPECT_EQ(m_doc->GetEncoding(), kUtf8);
+    }
+  }
+}
+
+// Characters each encoding holds one for one: ASCII, and the two-byte
+// Shift_JIS codes (JIS X 0208 with NEC row 13 and the IBM extensions) whose
+// character comes back to the same code.
+std::vector<std::string> JapaneseCharacters() {
+  std::vector<std::string> chars;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      if (auto c = DecodeExactly(code, kShiftJis)) chars.push_back(*c);
+    }
+  }
+  return chars;
+}
+
+std::string RandomPage(std::mt19937& rng, const std::vector<std::string>& japanese, const TextEncoding& e,
+                       bool declare) {
+  static const char* const kEnds[] = {"\n", "\r\n", "\r\n", "\n"};
+  std::string text = declare ? "<meta charset=\"" + e.name + "\">\r\n" : "";
+  const int lines = std::uniform_int_distribution<int>(1, 40)(rng);
+  for (int l = 0; l < lines; ++l) {
+    const int n = std::uniform_int_distribution<int>(0, 60)(rng);
+    for (int i = 0; i < n; ++i) {
+      if (rng() % 3 == 0) {
+        text += static_cast<char>(std::uniform_int_distribution<int>(0x20, 0x7E)(rng));
+        continue;
+      }
+      const std::string& c = japanese[rng() % japanese.size()];
+      if (!Encode(c, e).unencodable) text += c;
+    }
+    if (l + 1 < lines || rng() % 2) text += kEnds[rng() % 4];
+  }
+  return Encode(text, e).bytes;
+}
+
+TEST_F(EncodedRoundTrip, RandomJapanesePagesComeBackAsTheBytePathWritesThem) {
+  const std::vector<std::string> japanese = JapaneseCharacters();
+  ASSERT_GT(japanese.size(), 7000u);
+  std::mt19937 rng(8);
+  for (const TextEncoding& e : {kShiftJis, kEucJp, kIso2022Jp}) {
+    for (int i = 0; i < 60; ++i) {
+      const bool declare = i % 2 == 0;
+      const std::string file = RandomPage(rng, japanese, e, declare);
+      SCOPED_TRACE(e.name + " page " + std::to_string(i) + (declare ? ", declared" : ""));
+      ASSERT_EQ(OpenAndSave(file), BytePathRoundTrip(file));
+      if (declare) {
+        EXPECT_EQ(m_doc->GetEncoding(), e);
+        // Saved again, the program's own CR LF form is its bytes exactly.
+        ASSERT_EQ(OpenAndSave(Read()), Read());
+      }
+    }
+  }
+}
+
+TEST_F(EncodedRoundTrip, TypedKanjiIsSavedInTheDocumentsEncoding) {
+  struct Case {
+    std::string file;
+    TextEncoding encoding;
+    std::string saved;
+  } cases[] = {
+      {"<meta charset=\"Shift_JIS\">\x93\xFA\r\n", kShiftJis, "<meta charset=\"Shift_JIS\">\x93\xFA\x96\x7B\r\n"},
+      {"<meta charset=\"EUC-JP\">\xC6\xFC\r\n", kEucJp, "<meta charset=\"EUC-JP\">\xC6\xFC\xCB\xDC\r\n"},
+      {"\x1B$BF|\x1B(B\r\n", kIso2022Jp, "\x1B$BF|K\\\x1B(B\r\n"},
+      {"<p>日\r\n", kUtf8, "<p>日本\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding.name);
+    ASSERT_TRUE(Open(c.file));
+    CLumbrelDoc& doc = *m_doc;
+    EXPECT_EQ(doc.GetEncoding(), c.encoding);
+    CEditSurface& text = m_view->GetSurface();
+    const Position at = static_cast<Position>(text.GetText().find("日") + 3);
+    text.SetSel(at, at);
+    text.ReplaceSel("本", true);
+    ASSERT_TRUE(doc.Save(m_path));
+    EXPECT_EQ(Read(), c.saved);
+  }
+}
+
+TEST_F(EncodedRoundTrip, ACharacterTheEncodingCannotHoldStopsTheSaveUntouched) {
+  const std::string file = "<meta charset=\"Shift_JIS\">\r\n<p>\x93\xFA</p>\r\n";
+  ASSERT_TRUE(Open(file));
+  CLumbrelDoc& doc = *m_doc;
+  CEditSurface& text = m_view->GetSurface();
+  text.SetSel(34, 34);  // after 日 on the second line
+  text.ReplaceSel("😀x😁", true);
+  const CLumbrelDoc::FileResult r = doc.Save(m_path);
+  EXPECT_FALSE(r.ok);
+  ASSERT_TRUE(r.unencodable.has_value());
+  EXPECT_EQ(r.unencodable->character, "😀");
+  EXPECT_EQ(r.unencodable->line, 2);
+  EXPECT_EQ(Read(), file);
+  EXPECT_TRUE(doc.IsModified());
+
+  doc.SetEncoding(kUtf8);
+  ASSERT_TRUE(doc.Save(m_path));
+  EXPECT_EQ(Read(), "<meta charset=\"Shift_JIS\">\r\n<p>日😀x😁</p>\r\n");
+}
+
+TEST_F(EncodedRoundTrip, ReloadAsAnotherEncodingOnlyWhenTheBytesComeBack) {
+  // EUC-JP bytes that read as windows-1252 too; the user knows better.
+  const std::string file = "<p>\xC6\xFC\xCB\xDC</p>\r\n";
+  ASSERT_TRUE(Open(file));
+  CLumbrelDoc& doc = *m_doc;
+  CLumbrelView& view = *m_view;
+  ASSERT_TRUE(doc.ReloadAs(kWindows1252));
+  EXPECT_EQ(view.GetSurface().GetText(), "<p>ÆüËÜ</p>\r\n");
+  EXPECT_EQ(doc.GetEncoding(), kWindows1252);
+  EXPECT_FALSE(doc.IsModified());
+
+  const CLumbrelDoc::FileResult refused = doc.ReloadAs(kShiftJis);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.message.indexOf("Shift_JIS"), -1);
+  EXPECT_EQ(doc.GetEncoding(), kWindows1252) << "as it was";
+  EXPECT_EQ(view.GetSurface().GetText(), "<p>ÆüËÜ</p>\r\n");
+
+  ASSERT_TRUE(doc.ReloadAs(kEucJp));
+  EXPECT_EQ(view.GetSurface().GetText(), "<p>日本</p>\r\n");
+  ASSERT_TRUE(doc.ReloadAs(kBytes));
+  EXPECT_EQ(view.GetSurface().GetText(), file);
+}
+
+}  // namespace
+}  // namespace lumbrel
