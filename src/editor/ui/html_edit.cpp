@@ -10,6 +10,7 @@
 #include "assist/recolor.h"
 #include "assist/ui/completion_popup.h"
 #include "editor/ui/clipboard_offer.h"
+#include "editor/ui/clipboard_text.h"
 #include "editor/ui/html_edit_accessible.h"
 #include "editor/ui/style_numbers.h"
 #include "editor/line_ends.h"
@@ -421,7 +422,7 @@ CHtmlEdit::ChangeScope::~ChangeScope() {
 
 void CHtmlEdit::Copy() {
   const std::string sel = GetSelText();
-  if (!sel.empty()) QApplication::clipboard()->setText(QString::fromStdString(sel));
+  if (!sel.empty()) PutTextOnClipboard(sel);
 }
 
 void CHtmlEdit::Cut() {
@@ -432,7 +433,7 @@ void CHtmlEdit::Cut() {
 
 void CHtmlEdit::Paste() {
   // Pasted text gets CR LF line ends, so files stay CR LF.
-  const std::string text = WithCrLfLineEnds(QApplication::clipboard()->text().toStdString());
+  const std::string text = WithCrLfLineEnds(TextFromClipboard());
   if (!text.empty()) ReplaceSel(text, true);
 }
 

@@ -80,6 +80,8 @@ const std::vector<SurfaceCase>& Cases() {
       {"UnrecordedReplaceIsKept", {Text("abc"), Sel(0, 1), Put("Q", false), Undo()}},
       {"CutThenPasteConvertsNothingInCrLfText",
        {Text("a\r\nb<c>"), Sel(0, 4), Style(STYLE_TAG), Sel(0, 4), Cut(), Sel(1, 1), Paste()}},
+      {"CutThenPasteKeepsBytesThatAreNotUtf8",
+       {Text("<\x82\xA0\xFF>\r\n\x81"), Sel(1, 4), Cut(), Sel(3, 3), Paste(), Sel(0, -1), Cut(), Paste()}},
       {"InsertionOverTheLimitIsRefusedWhole",
        {Text("abcd"), Limit(6), Sel(4, 4), Put("xyz"), Put("xy"), Put("z")}},
       {"ReplacementWithinTheLimitIsTaken", {Text("abcd"), Limit(4), Sel(0, 2), Put("xy")}},
