@@ -109,27 +109,45 @@ else
 fi
 stop_app
 
-# 3. A save past ulimit -f: reported, the program alive, the file as it was.
-line='<P CLASS="x">0123456789 abcdefghij</P>'
-for _ in $(seq 4000); do printf '%s\r\n' "$line"; done >"$work/big.html"
-before=$(sha256sum <"$work/big.html")
-(ulimit -f 64 && exec "$BIN" "$work/big.html") >>"$work/app.log" 2>&1 &
-app_pid=$!
-if wait_for_window '^Lumbrel - big.html$' 200 0.05; then
+# 3. Saves that fail for want of room: past ulimit -f, and on a full disk.
+# Each is reported in a box (whose text the screenshot shows), the program
+# lives on and the file is as it was.
+# The program is started through the command in $4..., which execs it, so
+# that $! is the program itself.
+save_fails() {  # WHAT SHOT FILE COMMAND...
+  local what=$1 shot=$2 file=$3 before
+  shift 3
+  before=$(sha256sum <"$file")
+  "$@" "$BIN" "$file" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  if ! wait_visible "^Lumbrel - $(basename "$file")\$" 200; then
+    fail "the program opens the file for: $what"
+    stop_app
+    return
+  fi
   xdotool windowfocus --sync "$wid" 2>/dev/null
   xdotool key ctrl+Home
   xdotool type Z
   sleep 0.3
   xdotool key ctrl+s
-  answer_box file-size-limit "a save past the file-size limit is reported in a message box"
-  if alive; then pass "the program lives on after the failed save"; else fail "the program lives on after the failed save"; fi
-  if [ "$(sha256sum <"$work/big.html")" = "$before" ]; then
-    pass "the file past the limit is as it was"
-  else
-    fail "the file past the limit is as it was"
-  fi
+  answer_box "$shot" "$what is reported in a message box"
+  if alive; then pass "the program lives on after $what"; else fail "the program lives on after $what"; fi
+  if [ "$(sha256sum <"$file")" = "$before" ]; then pass "the file is as it was after $what"; else fail "the file is as it was after $what"; fi
+  stop_app
+}
+page() { for _ in $(seq "$1"); do printf '%s\r\n' '<P CLASS="x">0123456789 abcdefghij</P>'; done; }
+
+page 4000 >"$work/big.html"
+save_fails "a save past the file-size limit" file-size-limit "$work/big.html" bash -c 'ulimit -f 64 && exec "$@"' capped
+
+# A 40 KB file on a 64 KB disk: the new file does not fit beside the old.
+mkdir "$work/disk"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$work/disk" 2>/dev/null; then
+  page 1000 >"$work/disk/full.html"
+  save_fails "a save to a full disk" disk-full "$work/disk/full.html" env
+  umount "$work/disk"
 else
-  fail "the program opens big.html under ulimit -f"
+  echo "SKIP: a full disk needs root to mount a small tmpfs"
 fi
 stop_app 2>/dev/null
 finish
