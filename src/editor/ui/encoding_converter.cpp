@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/encoding_signs.h"
@@ -121,19 +123,39 @@ Unencodable FindUnencodable(std::string_view text, UConverter* conv) {
   return {text.size(), {}};  // only the end of the text (a pending state) failed
 }
 
-}  // namespace
+// Encodings in which an LF byte is always a character of its own: a large
+// text is cut after line ends and the pieces convert at once on several
+// cores, each exactly as the whole would.
+bool SplitsAtLineEnds(const TextEncoding& e) { return e == kShiftJis || e == kEucJp || e == kWindows1252; }
 
-bool IsKnownEncoding(const TextEncoding& e) { return e.IsBytes() || IsUtf8(e) || OpenStrict(e) != nullptr; }
+constexpr std::size_t kSplitFrom = 8u << 20;
 
-std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncoding& e) {
-  if (e.IsBytes()) return std::string(bytes);
-  const std::string_view mark = Mark(e);
-  if (e.bom && (mark.empty() || bytes.substr(0, mark.size()) != mark)) return std::nullopt;
-  bytes.remove_prefix(mark.size());
-  if (IsUtf8(e)) {
-    if (!CheckUtf8(bytes).valid) return std::nullopt;
-    return std::string(bytes);
+std::vector<std::string_view> CutAtLineEnds(std::string_view s) {
+  const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::string_view> pieces;
+  std::size_t from = 0;
+  for (std::size_t k = 1; k <= count && from < s.size(); ++k) {
+    std::size_t to = s.size();
+    if (k < count) {
+      const std::size_t lf = s.find('\n', std::max(from, s.size() / count * k));
+      to = lf == std::string_view::npos ? s.size() : lf + 1;
+    }
+    pieces.push_back(s.substr(from, to - from));
+    from = to;
   }
+  return pieces;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::size_t size = 0;
+  for (const std::string& p : parts) size += p.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
+std::optional<std::string> DecodePiece(std::string_view bytes, const TextEncoding& e) {
   Converter conv = OpenStrict(e), back = OpenStrict(e), utf8 = OpenUtf8(), utf8Back = OpenUtf8();
   if (!conv || !back || !utf8 || !utf8Back) return std::nullopt;
   // Decode a chunk, encode it straight back and compare, so the check runs
@@ -160,16 +182,11 @@ std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncod
   return text;
 }
 
-EncodedText Encode(std::string text, const TextEncoding& e) {
-  const std::string_view mark = Mark(e);
-  if (e.IsBytes() || IsUtf8(e)) {
-    if (!mark.empty()) text.insert(0, mark);
-    return {std::move(text), std::nullopt};
-  }
+EncodedText EncodePiece(std::string_view text, const TextEncoding& e) {
   Converter conv = OpenStrict(e), utf8 = OpenUtf8();
   if (!conv || !utf8) return {{}, Unencodable{0, {}}};
   Stream encode(conv.get(), utf8.get());
-  std::string bytes(mark);
+  std::string bytes;
   bytes.reserve(text.size());
   const char* src = text.data();
   if (!encode.Convert(src, text.data() + text.size(), true, bytes)) {
@@ -177,6 +194,59 @@ EncodedText Encode(std::string text, const TextEncoding& e) {
     return {{}, FindUnencodable(text, slow.get())};
   }
   return {std::move(bytes), std::nullopt};
+}
+
+}  // namespace
+
+bool IsKnownEncoding(const TextEncoding& e) { return e.IsBytes() || IsUtf8(e) || OpenStrict(e) != nullptr; }
+
+std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncoding& e) {
+  if (e.IsBytes()) return std::string(bytes);
+  const std::string_view mark = Mark(e);
+  if (e.bom && (mark.empty() || bytes.substr(0, mark.size()) != mark)) return std::nullopt;
+  bytes.remove_prefix(mark.size());
+  if (IsUtf8(e)) {
+    if (!CheckUtf8(bytes).valid) return std::nullopt;
+    return std::string(bytes);
+  }
+  if (!SplitsAtLineEnds(e) || bytes.size() < kSplitFrom) return DecodePiece(bytes, e);
+  std::vector<std::future<std::optional<std::string>>> parts;
+  for (std::string_view piece : CutAtLineEnds(bytes))
+    parts.push_back(std::async(std::launch::async, [piece, &e] { return DecodePiece(piece, e); }));
+  std::vector<std::string> texts;
+  bool exact = true;
+  for (auto& p : parts) {
+    std::optional<std::string> t = p.get();
+    exact = exact && t.has_value();
+    if (t) texts.push_back(std::move(*t));
+  }
+  if (!exact) return std::nullopt;
+  return Joined(texts);
+}
+
+EncodedText Encode(std::string_view text, const TextEncoding& e) {
+  const std::string_view mark = Mark(e);
+  if (e.IsBytes() || IsUtf8(e)) return {std::string(mark) + std::string(text), std::nullopt};
+  std::vector<std::string_view> pieces{text};
+  if (SplitsAtLineEnds(e) && text.size() >= kSplitFrom) pieces = CutAtLineEnds(text);
+  std::vector<std::future<EncodedText>> parts;
+  for (std::string_view piece : pieces)
+    parts.push_back(std::async(pieces.size() > 1 ? std::launch::async : std::launch::deferred,
+                               [piece, &e] { return EncodePiece(piece, e); }));
+  std::vector<std::string> bytes{std::string(mark)};
+  std::optional<Unencodable> first;
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EncodedText part = parts[i].get();
+    if (!first && part.unencodable) {
+      first = part.unencodable;
+      first->offset += offset;
+    }
+    offset += pieces[i].size();
+    bytes.push_back(std::move(part.bytes));
+  }
+  if (first) return {{}, first};
+  return {Joined(bytes), std::nullopt};
 }
 
 }  // namespace lumbrel

@@ -37,6 +37,6 @@ struct EncodedText {
 // The text's bytes in `e`, with its BOM if it has one. Bytes and UTF-8
 // write the text as it is, stray bytes included; any other encoding stops
 // at the first character it cannot hold.
-EncodedText Encode(std::string text, const TextEncoding& e);
+EncodedText Encode(std::string_view text, const TextEncoding& e);
 
 }  // namespace lumbrel

@@ -88,20 +88,24 @@ TEST(EncodingConverter, DecodesOnlyWhatComesBackTheSame) {
   }
 }
 
-TEST(EncodingConverter, ChunksJoinInsideCharacters) {
-  // Longer than one conversion chunk, with a two-byte character across
-  // every chunk boundary.
-  std::string sjis, utf8;
-  while (sjis.size() < 3u << 20) {
-    sjis += "a\x93\xFA";
-    utf8 += "a日";
+TEST(EncodingConverter, LargeTextsConvertInPiecesAsAWhole) {
+  // Longer than one conversion chunk (with a two-byte character across
+  // every chunk boundary), and long enough to be cut into pieces at line
+  // ends; what does not fit sits in the last piece.
+  for (const std::size_t size : {std::size_t{3} << 20, std::size_t{20} << 20}) {
+    SCOPED_TRACE(size);
+    std::string sjis, utf8;
+    for (int i = 0; sjis.size() < size; ++i) {
+      sjis += i % 300 == 0 ? "\r\n" : "a\x93\xFA";
+      utf8 += i % 300 == 0 ? "\r\n" : "a日";
+    }
+    EXPECT_EQ(DecodeExactly(sjis, kShiftJis), utf8);
+    EXPECT_EQ(Encode(utf8, kShiftJis).bytes, sjis);
+    EXPECT_EQ(DecodeExactly(sjis + "\xED\x40", kShiftJis), std::nullopt);
+    const EncodedText e = Encode(utf8 + "😀\r\n😁", kShiftJis);
+    ASSERT_TRUE(e.unencodable.has_value());
+    EXPECT_EQ(e.unencodable->offset, utf8.size());
   }
-  EXPECT_EQ(DecodeExactly(sjis, kShiftJis), utf8);
-  EXPECT_EQ(Encode(utf8, kShiftJis).bytes, sjis);
-  utf8 += "😀";
-  const EncodedText e = Encode(utf8, kShiftJis);
-  ASSERT_TRUE(e.unencodable.has_value());
-  EXPECT_EQ(e.unencodable->offset, utf8.size() - 4);
 }
 
 }  // namespace
