@@ -193,6 +193,12 @@ std::string GiveAttribute(const Site& site) {
   return "";
 }
 
+// A second name for the file, in its folder.
+std::string Link(Site& s) {
+  fs::create_hard_link(s.file, s.folder + "/other-name.html");
+  return "";
+}
+
 const KeepCase kKeepCases[] = {
     {"PlainFileIsReplacedWithItsModeAndAttributes", Method::Rename,
      [](Site& s) {
@@ -205,6 +211,12 @@ const KeepCase kKeepCases[] = {
        return GiveAttribute(s);
      },
      [](Site& s) { EXPECT_EQ(Read(s.dir.Prefix() + "other-name.html"), kNew); }},
+    {"SafeCopyBesideTheFileWhenTheStateFolderCannotBeMade", Method::InPlace,
+     [](Site& s) {
+       Overwrite(s.dir.Prefix() + "not-a-folder", "");
+       s.copies = s.dir.Prefix() + "not-a-folder/copies";
+       return Link(s);
+     }},
     {"SymlinkStaysALinkToTheSameFile", Method::Rename,
      [](Site& s) {
        fs::create_directory(s.dir.Prefix() + "links");
@@ -262,12 +274,6 @@ struct FailCase {
 };
 
 void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
-
-// A second name for the file, in its folder.
-std::string Link(Site& s) {
-  fs::create_hard_link(s.file, s.folder + "/other-name.html");
-  return "";
-}
 
 // A small disk of its own for the site; the safe copies stay off it.
 std::string SmallDisk(Site& s) {
