@@ -13,6 +13,7 @@
 #include "app/encoding_prompts.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
+#include "app/recovery_journals.h"
 #include "app/res_qt.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
@@ -51,6 +52,7 @@ CDocManager::~CDocManager() = default;
 CLumbrelDoc* CDocManager::CreateDocument() {
   auto* doc = new CLumbrelDoc(this);
   m_docs.append(doc);
+  if (m_journals) m_journals->Track(doc);
   connect(doc, &CLumbrelDoc::titleChanged, this, [this, doc] { UpdateCaptions(doc); });
   connect(doc, &CLumbrelDoc::pathNameChanged, m_watch, [this] { m_watch->Track(); });
   connect(doc, &CLumbrelDoc::encodingChanged, m_frame, &CMainFrame::UpdateCommandUI);

@@ -18,6 +18,7 @@ class CDiskChangeWatch;
 class CLumbrelDoc;
 class CMainFrame;
 class CRecentFileList;
+class CRecoveryJournals;
 
 class CDocManager : public QObject {
   Q_OBJECT
@@ -25,6 +26,9 @@ class CDocManager : public QObject {
  public:
   CDocManager(CMainFrame* frame, CRecentFileList* recent, std::string dataDir, QObject* parent = nullptr);
   ~CDocManager() override;
+
+  // Each document made from now on keeps a recovery journal there.
+  void SetJournals(CRecoveryJournals* journals) { m_journals = journals; }
 
   // A new empty document in its own window.
   CLumbrelDoc* OnFileNew();
@@ -81,6 +85,7 @@ class CDocManager : public QObject {
   std::string m_dataDir;
   QList<CLumbrelDoc*> m_docs;
   CDiskChangeWatch* m_watch;
+  CRecoveryJournals* m_journals = nullptr;
   int m_untitledCount = 0;
 };
 

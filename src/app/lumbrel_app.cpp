@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/about_dlg.h"
@@ -14,6 +15,7 @@
 #include "app/hand_over_queue.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
+#include "app/recovery_journals.h"
 #include "app/shell_file_types.h"
 #include "app/single_instance.h"
 #include "app/text_only_look.h"
@@ -93,6 +95,11 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   if (!m_frame->OnCreate()) return false;
   // The one kind of document: an HTML file in a child window with one view.
   m_docs = std::make_unique<CDocManager>(m_frame.get(), m_recent.get(), m_options.dataDir);
+  if (m_options.journals) {
+    m_journals = std::make_unique<CRecoveryJournals>(
+        m_options.journalFolder.isEmpty() ? CRecoveryJournals::DefaultFolder() : m_options.journalFolder);
+    m_docs->SetJournals(m_journals.get());
+  }
   m_frame->SetCommandHandlers([this](int id) { return m_docs->OnDocumentCommand(id); },
                               [this](int id) { return OnAppCommand(id); });
   m_frame->SetCanClose([this] { return m_docs->SaveAllModified(); });
@@ -124,6 +131,11 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
 
   m_frame->show();
   m_frame->UpdateCommandUI();
+  // Once the window is up: what a crashed copy left unsaved.
+  if (m_journals)
+    QTimer::singleShot(0, this, [this] {
+      if (m_docs) m_journals->OfferRecovery(m_docs.get(), m_frame.get());
+    });
   return true;
 }
 

@@ -20,6 +20,7 @@ class CDocManager;
 class CHandOverQueue;
 class CMainFrame;
 class CRecentFileList;
+class CRecoveryJournals;
 class CSingleInstance;
 
 struct AppOptions {
@@ -29,6 +30,9 @@ struct AppOptions {
   bool singleInstance = true;
   bool registerShell = true;
   std::string dataDir;  // the word lists; empty: beside the program
+  // The recovery journals' folder; empty: the user's state folder.
+  QString journalFolder;
+  bool journals = true;
 };
 
 class CLumbrelApp : public QObject {
@@ -49,6 +53,7 @@ class CLumbrelApp : public QObject {
   CMainFrame* MainFrame() const { return m_frame.get(); }
   CDocManager* DocManager() const { return m_docs.get(); }
   CRecentFileList* RecentFiles() const { return m_recent.get(); }
+  CRecoveryJournals* Journals() const { return m_journals.get(); }
 
  private:
   void OpenFromShell(const QString& path);
@@ -57,6 +62,8 @@ class CLumbrelApp : public QObject {
   int m_exitCode = 0;
   std::unique_ptr<QSettings> m_settings;
   std::unique_ptr<CRecentFileList> m_recent;
+  // Outlives the documents, which remove their journals as they go.
+  std::unique_ptr<CRecoveryJournals> m_journals;
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<CDocManager> m_docs;
   std::unique_ptr<CSingleInstance> m_instance;

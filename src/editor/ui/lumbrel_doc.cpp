@@ -179,6 +179,7 @@ void CLumbrelDoc::AddView(CLumbrelView* view) {
   // Views of one document share its text, so any view's notice will do.
   connect(&view->GetEdit(), &QsciScintilla::modificationChanged, this, &CLumbrelDoc::CheckModified);
   connect(&view->GetEdit(), &QsciScintilla::textChanged, this, &CLumbrelDoc::CheckModified);
+  connect(&view->GetEdit(), &QsciScintilla::textChanged, this, &CLumbrelDoc::textChanged);
   CheckModified();
 }
 

@@ -86,6 +86,8 @@ class CLumbrelDoc : public QObject {
   void RemoveView(CLumbrelView* view);
 
  signals:
+  // The text changed, through any view.
+  void textChanged();
   // The modified state changed (typing, undo, load, save, SetModifiedFlag).
   void modifiedChanged(bool modified);
   void titleChanged(const QString& title);

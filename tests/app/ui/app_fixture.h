@@ -81,12 +81,16 @@ class AppTest : public ::testing::Test {
     QDir::setCurrent(m_oldCurrent);
   }
 
-  bool Start(const QStringList& args = {}) {
+  AppOptions TestOptions() const {
     AppOptions o;
     o.settingsFile = m_dir.filePath("settings.ini");
     o.singleInstance = false;
     o.registerShell = false;
     o.dataDir = LUMBREL_DATA_DIR "/";
+    return o;
+  }
+  bool Start(const QStringList& args = {}) { return Start(args, TestOptions()); }
+  bool Start(const QStringList& args, const AppOptions& o) {
     m_app = std::make_unique<CLumbrelApp>(o);
     return m_app->InitInstance(QStringList{"lumbrel"} + args);
   }

@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // What the program keeps in the user's state folder (safe copies of
-  // files being saved) stays out of the real home.
+  // files being saved, recovery journals) stays out of the real home.
   char state[] = "/tmp/lumbrel-ui-tests-state-XXXXXX";
   if (mkdtemp(state)) setenv("XDG_STATE_HOME", state, 1);
   QApplication app(argc, argv);
