@@ -22,6 +22,7 @@
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
+#include "editor/ui/state_folder.h"
 
 namespace lumbrel {
 
@@ -151,12 +152,7 @@ CRecoveryJournals::~CRecoveryJournals() {
   ::close(m_lockFd);
 }
 
-QString CRecoveryJournals::DefaultFolder() {
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  // Only an absolute path counts, as for every XDG folder.
-  if (!QDir::isAbsolutePath(state)) state = QDir::home().filePath(QStringLiteral(".local/state"));
-  return QDir(state).filePath(AppName());
-}
+QString CRecoveryJournals::DefaultFolder() { return ProgramStateFolder(); }
 
 void CRecoveryJournals::SetDelays(int quietMs, int longestMs) {
   m_quietMs = quietMs;

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/ui/state_folder.h"
+
 namespace lumbrel {
 
 bool FileLoadArchive::Open(const QString& path) {
@@ -71,12 +73,6 @@ QString FileStoreArchive::ErrorString() const {
 
 QString FileStoreArchive::KeptCopy() const { return QFile::decodeName(m_saver.KeptCopy().c_str()); }
 
-QString SafeCopyFolder() {
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  if (!QDir::isAbsolutePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
-  const QString program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-  return state + QLatin1Char('/') + (program.isEmpty() ? QCoreApplication::applicationName() : program) +
-         QStringLiteral("/save-copies");
-}
+QString SafeCopyFolder() { return ProgramStateFolder() + QStringLiteral("/save-copies"); }
 
 }  // namespace lumbrel
