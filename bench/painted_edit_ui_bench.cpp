@@ -3,7 +3,8 @@
 // causes has been done. 100 MB documents with the caret at the start, the
 // middle and the end, in text, inside a tag, inside a tag that never closes
 // and inside a comment that never closes; pages on one line of 1 and 10 MB;
-// opening a 100 MB one-line page. Counters: median_ms and worst_ms per key.
+// opening a 100 MB one-line page; the peak memory of Select All and typing
+// over 100 MB. Counters: median_ms and worst_ms per key.
 //
 // Runs on a private Xvfb of its own (or on $DISPLAY when Xvfb is missing);
 // skips with a message when there is no display at all. LUMBREL_BENCH_KEYS
@@ -16,12 +17,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QWindow>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +314,56 @@ void BM_PaintedOpenOneLine100MB(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintedOpenOneLine100MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ---- memory
+
+constexpr const char* kMeasureSwitch = "--measure-select-all-typing";
+
+// kB from /proc/self/status, e.g. "VmHWM:" or "VmRSS:".
+long StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+  return -1;
+}
+
+// The child's part: 100 MB set and recoloured, selected whole and typed
+// over; prints the peak above the memory in use before, in bytes.
+int MeasureSelectAllTyping() {
+  Window<CHtmlEdit> w(std::make_unique<CHtmlEdit>(nullptr, LUMBREL_BENCH_DATA_DIR "/"));
+  w.edit().SetDefaultFormat("ＭＳ ゴシック", 240, 0);
+  const std::string& text = HtmlText();  // the program reads its text from a file
+  const long before = StatusKb("VmRSS:");
+  w.edit().SetText(text);
+  w.edit().RecolorAll();
+  w.Settle();
+  w.Painted([&] { w.edit().SetSel(0, -1); });
+  w.Key(Qt::Key_X, QStringLiteral("x"));
+  w.Settle();
+  if (w.edit().GetText() != "x") return 1;
+  std::printf("%ld\n", (StatusKb("VmHWM:") - before) * 1024);
+  return 0;
+}
+
+// Peak memory over the text's size, each run in a fresh process of its own.
+void BM_PaintedSelectAllTyping100MB(benchmark::State& state) {
+  double peak = 0;
+  for (auto _ : state) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {kMeasureSwitch});
+    child.waitForFinished(-1);
+    long long bytes = 0;
+    if (child.exitCode() != 0 || std::sscanf(child.readAllStandardOutput().constData(), "%lld", &bytes) != 1) {
+      state.SkipWithError("the measuring run failed");
+      return;
+    }
+    peak = static_cast<double>(bytes) / static_cast<double>(HtmlText().size());
+    state.SetIterationTime(1e-3);
+  }
+  state.counters["peak_x"] = peak;
+}
+BENCHMARK(BM_PaintedSelectAllTyping100MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The library's own control with no program code: a key at the end of
 // 100 MB, the reference for what the control costs by itself.
 void BM_PaintedBareControl100MB(benchmark::State& state) {
@@ -327,13 +381,15 @@ BENCHMARK(BM_PaintedBareControl100MB)->UseManualTime()->Iterations(1)->Unit(benc
 }  // namespace lumbrel
 
 int main(int argc, char** argv) {
-  if (!lumbrel::StartXvfb() && !std::getenv("DISPLAY")) {
+  const bool child = argc > 1 && std::strcmp(argv[1], lumbrel::kMeasureSwitch) == 0;
+  if (!child && !lumbrel::StartXvfb() && !std::getenv("DISPLAY")) {
     std::printf("painted benchmarks skipped: no Xvfb and no DISPLAY\n");
     return 0;
   }
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QApplication app(argc, argv);
   lumbrel::RegisterFontSubstitutions();
+  if (child) return lumbrel::MeasureSelectAllTyping();
   lumbrel::RegisterBigDocumentCases();
   lumbrel::RegisterOneLineCases();
   benchmark::Initialize(&argc, argv);
