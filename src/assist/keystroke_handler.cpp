@@ -61,7 +61,7 @@ void KeystrokeHandler::HandleChar(int code) {
   // A character typed over a selection lands at its start; the tests on the
   // typed character and the bytes before it look there, not at p.
   const Position landed = arrival.start;
-  const char byteBeforeP = p > 0 ? m_surface.TextView()[p - 1] : '\0';
+  const char byteBeforeP = p > 0 ? m_surface.TextBefore(p)[p - 1] : '\0';
 
   switch (code) {
     case 8: OnBackspace(p); break;
@@ -83,7 +83,7 @@ void KeystrokeHandler::ReplaceToken(Position p, const std::string& suffix) {
   if (m_popup.GetCount() > 0)
     text = m_popup.GetSelectedName();
   else  // an empty list offers nothing: the word typed stands
-    text = std::string(m_surface.TextView().substr(from, p - from));
+    text = std::string(m_surface.TextBefore(p).substr(from, p - from));
   text += suffix;
   m_surface.SetSel(from, p);
   m_surface.ReplaceSel(text, true);
@@ -283,7 +283,7 @@ void KeystrokeHandler::OnQuote(int code) {
 }
 
 void KeystrokeHandler::OnHyphen(Position landed) {
-  const std::string_view t = m_surface.TextView();
+  const std::string_view t = m_surface.TextBefore(landed);
   const bool opensComment =
       landed > 2 && t[landed - 3] == '<' && t[landed - 2] == '!' && t[landed - 1] == '-';
   Type();

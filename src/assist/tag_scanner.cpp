@@ -144,24 +144,28 @@ bool HasEqualsSinceSpace(std::string_view t, Position c) {
 }
 
 // The surface forms: the caret is the end of the selection. The text is read
-// through TextView, so no call copies it; what needs the bytes back to the
+// through views, so no call copies it; what needs the bytes back to the
 // last "<" asks the surface's checkpoints instead of walking back.
 
 namespace {
+// The checks read only what lies before the caret.
+std::string_view BeforeCaret(const CEditSurface& s) { return s.TextBefore(s.GetSel().end); }
 Position CachedLastOf(const CEditSurface& s, unsigned marks) {
-  return TagScanCache::For(s).LastOf(s.TextView(), s.GetSel().end, marks);
+  return TagScanCache::For(s).LastOf(BeforeCaret(s), s.GetSel().end, marks);
 }
 bool CachedQuoteBalanced(const CEditSurface& s, char quote) {
-  return TagScanCache::For(s).IsQuoteBalanced(s.TextView(), s.GetSel().end, quote);
+  return TagScanCache::For(s).IsQuoteBalanced(BeforeCaret(s), s.GetSel().end, quote);
 }
 using M = TagScanCache::Mark;
 }  // namespace
 
 TagContext ScanTagContext(const CEditSurface& s) {
-  return TagScanCache::For(s).ScanTagContext(s.TextView(), s.GetSel().end);
+  return TagScanCache::For(s).ScanTagContext(BeforeCaret(s), s.GetSel().end);
 }
 Position FindStrayOpenBracket(const CEditSurface& s) {
-  return StrayAt(s.TextView(), CachedLastOf(s, M::kOpenBracket));
+  // The byte after the "<" may be the one at the caret.
+  const Position i = CachedLastOf(s, M::kOpenBracket);
+  return StrayAt(s.TextBefore(i + 2), i);
 }
 Position FindTokenStart(const CEditSurface& s) {
   return CachedLastOf(s, M::kOpenBracket | M::kSpace | M::kEquals | M::kSlash);
@@ -172,10 +176,10 @@ std::string GetCurrentToken(const CEditSurface& s) {
 bool IsDoubleQuoteBalanced(const CEditSurface& s) { return CachedQuoteBalanced(s, '"'); }
 bool IsSingleQuoteBalanced(const CEditSurface& s) { return CachedQuoteBalanced(s, '\''); }
 bool HasSpaceSinceOpenBracket(const CEditSurface& s) {
-  return ByteAt(s.TextView(), CachedLastOf(s, M::kOpenBracket | M::kSpace)) == ' ';
+  return ByteAt(BeforeCaret(s), CachedLastOf(s, M::kOpenBracket | M::kSpace)) == ' ';
 }
 bool HasEqualsSinceSpace(const CEditSurface& s) {
-  return ByteAt(s.TextView(), CachedLastOf(s, M::kSpace | M::kEquals)) == '=';
+  return ByteAt(BeforeCaret(s), CachedLastOf(s, M::kSpace | M::kEquals)) == '=';
 }
 
 }  // namespace lumbrel

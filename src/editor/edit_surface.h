@@ -6,6 +6,7 @@
 // multibyte character counts its bytes. Nothing here may include Qt.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,6 +79,13 @@ class CEditSurface {
   // the text next changes.
   virtual std::string GetText() const { return std::string(TextView()); }
   virtual std::string_view TextView() const = 0;
+  // The bytes before `end` (clamped to the text), valid as a view is: all
+  // that checks looking back from the caret read. A control may give them
+  // without joining up the text after `end`.
+  virtual std::string_view TextBefore(Position end) const {
+    const std::string_view t = TextView();
+    return t.substr(0, static_cast<std::size_t>(std::clamp<Position>(end, 0, static_cast<Position>(t.size()))));
+  }
   virtual Position GetTextLength() const { return static_cast<Position>(TextView().size()); }
 
   virtual Selection GetSel() const = 0;

@@ -193,6 +193,15 @@ std::string_view CHtmlEdit::TextView() const {
   return {text, static_cast<std::size_t>(len)};
 }
 
+std::string_view CHtmlEdit::TextBefore(Position end) const {
+  end = std::clamp<Position>(end, 0, GetTextLength());
+  if (end == 0) return {};
+  // Typing leaves the gap at the caret: the bytes before it are one piece.
+  if (Send(SCI_GETGAPPOSITION) >= end)
+    return {reinterpret_cast<const char*>(Send(SCI_GETRANGEPOINTER, 0, end)), static_cast<std::size_t>(end)};
+  return TextView().substr(0, static_cast<std::size_t>(end));
+}
+
 Selection CHtmlEdit::GetSel() const {
   return {static_cast<Position>(Send(SCI_GETSELECTIONSTART)),
           static_cast<Position>(Send(SCI_GETSELECTIONEND))};

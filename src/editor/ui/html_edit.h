@@ -42,6 +42,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
 
   // CEditSurface
   std::string_view TextView() const override;
+  std::string_view TextBefore(Position end) const override;
   Selection GetSel() const override;
   void SetSel(Position start, Position end) override;
   void ReplaceSel(std::string_view text, bool undoable) override;

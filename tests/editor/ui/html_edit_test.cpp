@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <algorithm>
 #include <QMainWindow>
 #include <QTest>
 
@@ -56,9 +57,10 @@ TEST(HtmlEditQueries, LinesAreCountedAndReadAsTheMemorySurface) {
   }
 }
 
-// The view is read wherever the last edit left the control's buffer gap:
-// near the start, in the middle, near the end.
-TEST(HtmlEditQueries, TextViewIsTheWholeTextWhereverTheLastEditWas) {
+// The views are read wherever the last edit left the control's buffer gap:
+// near the start, in the middle, near the end; the bytes before a point
+// end before it, the gap there or not.
+TEST(HtmlEditQueries, TextViewsAreTheTextWhereverTheLastEditWas) {
   const std::string base(1000, 'a');
   CHtmlEdit edit(nullptr, TestWordListDir());
   for (Position at : {0, 1, 300, 500, 700, 999, 1000}) {
@@ -69,6 +71,15 @@ TEST(HtmlEditQueries, TextViewIsTheWholeTextWhereverTheLastEditWas) {
     expected.insert(static_cast<std::size_t>(at), "<b>");
     EXPECT_EQ(edit.TextView(), expected) << "edit at " << at;
     EXPECT_EQ(edit.TextView(), expected) << "read again, edit at " << at;
+    for (Position end : {-1, 0, at, at + 3, at + 4, 1003, 2000}) {
+      const auto n = static_cast<std::size_t>(std::clamp<Position>(end, 0, 1003));
+      // A byte typed and taken back leaves the gap at `at`.
+      edit.SetSel(at, at);
+      edit.ReplaceSel("y", true);
+      edit.SetSel(at, at + 1);
+      edit.ReplaceSel("", true);
+      EXPECT_EQ(edit.TextBefore(end), expected.substr(0, n)) << "before " << end << ", edit at " << at;
+    }
     edit.SetSel(at + 1, at + 2);
     edit.ReplaceSel("", true);
     expected.erase(static_cast<std::size_t>(at) + 1, 1);
