@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Encodings in the real program, in a virtual X server of its own under
+# openbox: the corpus's CP932 page (labelled utf-8) opens as Shift_JIS and a
+# typed kanji is saved as its two Shift_JIS bytes; an emoji brings the
+# message, Escape cancels (nothing written), the UTF-8 button saves the page
+# as UTF-8; an EUC-JP and an ISO-2022-JP page take a typed kanji in their
+# own bytes; a file of bytes that fit no encoding saves unchanged, also
+# after Select All, Cut and Paste. Screenshots go to $E2E_SHOTS when set.
+# Usage: tests/e2e/encodings.sh path/to/lumbrel
+set -uo pipefail
+BIN=$(readlink -f "${1:?usage: $0 BINARY}")
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/lib.sh"
+need_tools Xvfb xdotool xdpyinfo import python3 cmp
+CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../data/corpus}
+
+make_work
+start_xvfb 291 340
+private_home
+cd "$work"
+wm_pid=""
+if command -v openbox >/dev/null; then
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  sleep 0.5
+fi
+trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
+
+shot() { [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1.png"; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+wait_visible() {
+  wid=""
+  for _ in $(seq "$2"); do
+    wid=$(visible "$1")
+    [ -n "$wid" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+key() { xdotool key --delay 60 "$@"; sleep 0.2; }
+# Starts the program on $1 and puts the caret at the start of its text.
+open_doc() {
+  "$BIN" "$1" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  if ! wait_visible "^Lumbrel - $(basename "$1")\$" 200; then
+    fail "$(basename "$1") opens"
+    return 1
+  fi
+  main=$wid
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove --sync $((X + 200)) $((Y + 200)) click 1
+  sleep 0.2
+  key ctrl+Home
+}
+stop_app() {
+  kill "$app_pid" 2>/dev/null
+  wait "$app_pid" 2>/dev/null
+  app_pid=""
+}
+# Waits for the message box, keeps a screenshot named $1, presses $2.
+answer_box() {
+  if ! wait_visible '^lumbrel$' 100; then
+    fail "$3"
+    return 1
+  fi
+  pass "$3"
+  shot "$1"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+  sleep 0.2
+  key "$2"
+  sleep 0.3
+}
+# The file $1 is exactly the bytes python3 prints for expression $2 over
+# the original bytes `o`.
+same_bytes() {
+  python3 - "$1" "$2" "$4" <<'PY'
+import sys
+path, expr, orig = sys.argv[1], sys.argv[2], sys.argv[3]
+o = open(orig, 'rb').read()
+want = eval(expr)
+got = open(path, 'rb').read()
+sys.exit(0 if got == want else 1)
+PY
+  if [ $? -eq 0 ]; then pass "$3"; else fail "$3 ($(head -c 80 "$1" | od -An -c | head -2 | tr -s ' '))"; fi
+}
+
+# 1. The CP932 page: 日 typed at the start is 0x93 0xFA.
+page="$work/cp932.html"
+cp "$CORPUS/derived_developers-reference-ja_cp932-crlf.html" "$page"
+cp "$page" "$work/cp932.orig"
+if open_doc "$page"; then
+  shot cp932-open
+  xdotool type --delay 100 '日'
+  sleep 0.3
+  key ctrl+s
+  sleep 0.5
+  same_bytes "$page" "b'\\x93\\xfa' + o" "a kanji typed into the CP932 page is saved as its two Shift_JIS bytes" "$work/cp932.orig"
+  # An emoji: the message, Escape cancels and writes nothing.
+  xdotool type --delay 100 '😀'
+  sleep 0.3
+  key ctrl+s
+  answer_box emoji-message Escape "an emoji in the Shift_JIS page brings the message on save"
+  same_bytes "$page" "b'\\x93\\xfa' + o" "cancelled, the file is as it was" "$work/cp932.orig"
+  key ctrl+s
+  answer_box emoji-message-again alt+u "the message comes again on the next save"
+  sleep 0.5
+  same_bytes "$page" "'日😀'.encode() + o.decode('cp932').encode()" "the UTF-8 button saves the whole page as UTF-8" "$work/cp932.orig"
+  shot cp932-saved-utf8
+  stop_app
+fi
+
+# 2. EUC-JP and ISO-2022-JP pages (CR LF): 本 typed at the start, saved in their own bytes.
+python3 - "$CORPUS/maint-guide-ja_dreq.ja.html" "$work" <<'PY'
+import sys
+text = open(sys.argv[1], encoding='utf-8').read().replace('\n', '\r\n')
+for name, enc in (('euc.html', 'euc_jp'), ('jis.html', 'iso2022_jp')):
+    open(sys.argv[2] + '/' + name, 'wb').write(text.encode(enc, 'xmlcharrefreplace'))
+PY
+for f in euc jis; do
+  cp "$work/$f.html" "$work/$f.orig"
+  if open_doc "$work/$f.html"; then
+    if [ $f = euc ]; then
+      shot euc-open
+      # The pane's menu, clicked where the pane is drawn (left of the four indicators).
+      eval "$(xdotool getwindowgeometry --shell "$main")"
+      xdotool mousemove --sync $((X + WIDTH - 230)) $((Y + HEIGHT - 30)) click 1
+      sleep 0.5
+      xdotool key Down Right
+      sleep 0.4
+      shot pane-menu
+      key Escape Escape
+      xdotool mousemove --sync $((X + 200)) $((Y + 200)) click 1
+      key ctrl+Home
+    fi
+    xdotool type --delay 100 '本'
+    sleep 0.3
+    key ctrl+s
+    sleep 0.5
+    if [ $f = euc ]; then
+      same_bytes "$work/euc.html" "b'\\xcb\\xdc' + o" "the EUC-JP page round-trips with a typed kanji in EUC-JP" "$work/euc.orig"
+    else
+      same_bytes "$work/jis.html" "b'\\x1b\$BK\\\\\\x1b(B' + o" "the ISO-2022-JP page round-trips with a typed kanji in ISO-2022-JP" "$work/jis.orig"
+    fi
+    stop_app
+  fi
+done
+
+# 3. Bytes that fit no encoding: saved unchanged, also after Select All, Cut and Paste.
+printf '<p>\x81\x20\x8e\x20\xc3\x28\xff\x81\x8d\x90</p>\r\n<b>\x82</b>\r\n' >"$work/bytes.html"
+cp "$work/bytes.html" "$work/bytes.orig"
+if open_doc "$work/bytes.html"; then
+  shot bytes-open
+  key ctrl+s
+  sleep 0.5
+  same_bytes "$work/bytes.html" "o" "a file of bytes that fit no encoding saves unchanged" "$work/bytes.orig"
+  key ctrl+shift+End
+  key ctrl+x
+  key ctrl+v
+  key ctrl+v
+  key ctrl+s
+  sleep 0.5
+  same_bytes "$work/bytes.html" "o + o" "Cut and Paste keep those bytes" "$work/bytes.orig"
+  stop_app
+fi
+
+finish
