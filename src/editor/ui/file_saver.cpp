@@ -172,9 +172,12 @@ bool FileSaver::OpenTemporary(bool replacing) {
   // A new file gets the mode a plain create gives (0666 less the umask); a
   // replacement starts private and takes the old file's mode.
   const mode_t mode = replacing ? 0600 : 0666;
-  m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (m_fd >= 0) return true;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  // A nameless file gets its name through /proc at Commit.
+  if (::access("/proc/self/fd", X_OK) == 0) {
+    m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (m_fd >= 0) return true;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+  }
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     m_tempName = TemporaryName(random());
