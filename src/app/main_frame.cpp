@@ -490,8 +490,24 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+// A dialog has gone. With no window manager nobody hands the keyboard back,
+// and the keys would go nowhere until the window was clicked: the dialog
+// still open below it, or else this window, takes it.
+void CMainFrame::TakeBackActivation() {
+  const QWidget* active = QApplication::activeWindow();
+  if ((active && active->isVisible()) || !isVisible() || isMinimized()) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  (modal ? modal : this)->activateWindow();
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   const auto type = event->type();
+  if (type == QEvent::Hide) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w != this && w->isWindow() && w->windowType() == Qt::Dialog)
+      QTimer::singleShot(0, this, [this] { TakeBackActivation(); });
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
     return QMainWindow::eventFilter(watched, event);
   auto* widget = qobject_cast<QWidget*>(watched);

@@ -90,6 +90,7 @@ class CMainFrame : public QMainWindow {
   bool CreateStatusBar();
   // Shows each lock indicator's text while its lock is on.
   void UpdateIndicators();
+  void TakeBackActivation();
   QMenu* BuildPopup(int resource, const MenuItem& popup);
   void ShowMenu(int resource);
   void FillWindowMenu(QMenu* menu);

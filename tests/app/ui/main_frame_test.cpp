@@ -377,6 +377,28 @@ TEST_F(AcceleratorTest, CtrlF6VisitsEveryWindowCtrlF4ClosesTheActiveOne) {
   EXPECT_EQ(active(), before);
 }
 
+TEST_F(AcceleratorTest, TheWindowBelowTakesTheKeyboardWhenADialogCloses) {
+  // The table dialog, and over it the message about its fields, closed
+  // one after the other: each time the window below takes the keyboard.
+  ModalAnswerer answers;
+  QString activeUnderMessage = "none";
+  answers.Queue([](QWidget* dlg) {
+    // Both fields at 0: the message (later, so this answer returns first).
+    QTimer::singleShot(0, dlg, [dlg] { QTest::keyClick(dlg, Qt::Key_Return); });
+  });
+  answers.Queue([&activeUnderMessage](QWidget* box) {
+    box->close();
+    QTimer::singleShot(50, [&activeUnderMessage] {
+      if (QWidget* w = QApplication::activeWindow()) activeUnderMessage = w->windowTitle();
+      if (QWidget* dlg = QApplication::activeModalWidget()) dlg->close();
+    });
+  });
+  QTest::keyClick(&Edit(), Qt::Key_F4);
+  EXPECT_EQ(answers.answered, 2);
+  EXPECT_EQ(activeUnderMessage, "ﾀﾞｲｱﾛｸﾞ");
+  EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == Frame(); }, 1000));
+}
+
 TEST_F(AcceleratorTest, EnterAloneReachesTheText) {
   Edit().SetText("<P>");
   Edit().SetSel(-1, -1);
