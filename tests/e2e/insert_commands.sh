@@ -6,8 +6,9 @@
 # byte. Uses run.sh's BIN, work, app_pid, pass, fail, key and typ.
 # E2E_DIALOG_SHOTS=dir keeps a screenshot of every dialog while it is open.
 
-# No window manager runs here, so the script gives the keyboard to the window
-# a manager would activate; Qt takes the X focus as activation.
+# Makes sure the keyboard is at the window a step works in, whatever the
+# step before left behind (windows.sh checks the focus the program and the
+# window manager give by themselves).
 ins_focus() { timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null; }
 
 # Prints the id of the visible window whose whole title is $1, waiting up to

@@ -39,6 +39,20 @@ start_xvfb() {
   finish
 }
 
+# Starts openbox on $DISPLAY and waits until it manages the screen; sets
+# wm_pid. A light window manager, as a desktop user has one: it places,
+# frames, activates and focuses the windows. Logs go to $work/wm.log.
+start_wm() {
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox manages the screen"
+  finish
+}
+
 # Settings, shell registration, the running-copy socket and the state
 # folder (safe copies of files being saved) stay in $work.
 private_home() {
@@ -49,16 +63,19 @@ private_home() {
 }
 
 # A fresh folder $work for the run; at exit the program ($app_pid, with
-# APP_KILL_SIGNAL, TERM by default) and the X server are stopped and the
-# folder removed.
+# APP_KILL_SIGNAL, TERM by default), the window manager and the X server are
+# stopped and the folder removed.
 make_work() {
   work=$(mktemp -d)
   xvfb_pid=""
+  wm_pid=""
   app_pid=""
   trap cleanup EXIT
 }
 cleanup() {
   [ -n "$app_pid" ] && kill "-${APP_KILL_SIGNAL:-TERM}" "$app_pid" 2>/dev/null
+  [ -n "${helper_pids:-}" ] && kill $helper_pids 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# End-to-end test of the real program in a virtual X server: start it with a
-# file, type a tag with completion, an attribute with a quoted value and some
-# text, save with Ctrl+S, then compare the file's bytes and the colours on a
-# screenshot. Usage: tests/e2e/run.sh path/to/lumbrel
+# End-to-end test of the real program in a virtual X server under openbox:
+# start it with a file, type a tag with completion, an attribute with a
+# quoted value and some text, save with Ctrl+S, then compare the file's bytes
+# and the colours on a screenshot. Usage: tests/e2e/run.sh path/to/lumbrel
 set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY}")
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/lib.sh"
 
-need_tools Xvfb xdotool import xdpyinfo
+need_tools Xvfb openbox xprop xdotool import xdpyinfo
 
 make_work
 
-# A display of our own.
+# A display of our own, managed by openbox as a desktop user's would be.
 start_xvfb 90 140
+start_wm
 
 private_home
 doc="$work/page.html"
@@ -105,6 +106,7 @@ fi
 "$HERE/special_files.sh" "$BIN" && pass "FIFOs refused on the command line and from a second start; a save past ulimit -f reported" || fail "FIFOs refused on the command line and from a second start; a save past ulimit -f reported"
 "$HERE/clipboard.sh" "$BIN" && pass "Paste's state beside a 20 MB clipboard and a hung clipboard owner" || fail "Paste's state beside a 20 MB clipboard and a hung clipboard owner"
 "$HERE/command_line.sh" "$BIN" && pass "files named with a leading dash open after --; an unknown switch ends the start" || fail "files named with a leading dash open after --; an unknown switch ends the start"
+"$HERE/windows.sh" "$BIN" && pass "document windows placed, cascaded and tiled inside the client area; Ctrl+F4, Ctrl+F6; keys at once after dialogs" || fail "document windows placed, cascaded and tiled inside the client area; Ctrl+F4, Ctrl+F6; keys at once after dialogs"
 "$HERE/many_documents.sh" "$BIN" && pass "running-copy socket, handed-over names and 100 documents opened and closed" || fail "running-copy socket, handed-over names and 100 documents opened and closed"
 "$HERE/encodings.sh" "$BIN" && pass "Shift_JIS, EUC-JP and ISO-2022-JP pages and undecodable bytes open, take typed kanji and save; an emoji asks" || fail "Shift_JIS, EUC-JP and ISO-2022-JP pages and undecodable bytes open, take typed kanji and save; an emoji asks"
 "$HERE/typing_at_end.sh" "$BIN" && pass "a burst of typing at the end of 100 MB stays quick" || fail "a burst of typing at the end of 100 MB stays quick"

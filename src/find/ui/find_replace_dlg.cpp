@@ -158,6 +158,8 @@ FindReplaceDialog* QtFindDialogFactory::CreateFindDialog(FindDialogKind kind, co
   auto* dlg = new CFindReplaceDialog(kind, findText, m_owner);
   QObject::connect(dlg, &CFindReplaceDialog::notified, m_owner, [f = m_onNotify] { f(); });
   dlg->show();
+  // A new dialog takes the keyboard, even where no window manager gives it.
+  dlg->activateWindow();
   m_last = dlg;
   return dlg;
 }
