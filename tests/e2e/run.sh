@@ -48,7 +48,7 @@ typ '"x"'
 typ ">"
 typ "abc"
 sleep 0.3
-import -window root "$work/typed.png"
+import -window "$wid" "$work/typed.png"
 key ctrl+s
 sleep 0.8
 
@@ -60,7 +60,7 @@ else
   fail "Ctrl+S saves exactly the typed bytes: got '$(od -c "$doc" | head -3)'"
 fi
 
-# The colours on screen, in the band of the first text line below the
+# The colours in the main window, in the band of the first text line below the
 # toolbar: tag pixels blue, value pixels red, text pixels black (each colour
 # counted loosely, since glyph edges are smoothed).
 counts=$(convert "$work/typed.png" -crop 500x50+0+60 +repage -depth 8 txt:- 2>/dev/null |
