@@ -229,6 +229,7 @@ void CHtmlEdit::SetSel(Position start, Position end) {
     // the whole text for Select All); the middle button pastes nothing here.
     Send(SCI_SETSELECTION, end, start);
     Send(SCI_SCROLLCARET);
+    HtmlEditAccessible::CaretMayHaveMoved(this);  // no update notification comes
   } else {
     Send(SCI_SETSEL, start, end);
   }
