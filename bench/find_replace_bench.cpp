@@ -21,6 +21,9 @@ auto FreshSurface() {
 void BM_ReplaceAllOneByte(benchmark::State& state) { test::ReplaceAllOneByte(state, FreshSurface()); }
 BENCHMARK(BM_ReplaceAllOneByte)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+void BM_ReplaceAllInPage(benchmark::State& state) { test::ReplaceAllInPage(state, FreshSurface()); }
+BENCHMARK(BM_ReplaceAllInPage)->Unit(benchmark::kMillisecond);
+
 void BM_Table99x99Recolor(benchmark::State& state) { test::Table99x99Recolor(state, FreshSurface()); }
 BENCHMARK(BM_Table99x99Recolor)->Unit(benchmark::kMillisecond);
 

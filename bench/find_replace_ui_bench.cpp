@@ -26,6 +26,9 @@ CEditSurface& Loaded(const std::string& text) {
 void BM_HtmlEditReplaceAllOneByte(benchmark::State& state) { test::ReplaceAllOneByte(state, Loaded); }
 BENCHMARK(BM_HtmlEditReplaceAllOneByte)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+void BM_HtmlEditReplaceAllInPage(benchmark::State& state) { test::ReplaceAllInPage(state, Loaded); }
+BENCHMARK(BM_HtmlEditReplaceAllInPage)->Unit(benchmark::kMillisecond);
+
 void BM_HtmlEditTable99x99Recolor(benchmark::State& state) { test::Table99x99Recolor(state, Loaded); }
 BENCHMARK(BM_HtmlEditTable99x99Recolor)->Unit(benchmark::kMillisecond);
 

@@ -47,6 +47,19 @@ std::optional<StyleId> StyleIdOf(const CharStyle& s);
 
 std::ostream& operator<<(std::ostream& os, const CharStyle& s);
 
+// The bytes of words, for whole-word searches: ASCII letters and digits, "_"
+// and every byte of a multibyte character.
+constexpr bool IsWordByte(unsigned char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+         c >= 0x80;
+}
+// Whether a whole word may start or end between two bytes: not both are word
+// bytes. -1 stands for the start or the end of the text.
+constexpr bool IsWordEdge(int before, int after) {
+  return before < 0 || after < 0 || !IsWordByte(static_cast<unsigned char>(before)) ||
+         !IsWordByte(static_cast<unsigned char>(after));
+}
+
 struct Selection {
   Position start = 0;
   Position end = 0;
@@ -115,9 +128,17 @@ class CEditSurface {
     Position end = 0;
     friend bool operator==(const Match&, const Match&) = default;
   };
-  // Forward search from `from` to the end. An empty `what` finds nothing.
+  // Forward search from `from` to the end. An empty `what` finds nothing. A
+  // whole-word match does not have word bytes on both sides of either end.
   virtual std::optional<Match> FindText(std::string_view what, Position from, bool matchCase,
                                         bool wholeWord) const = 0;
+  // Replaces each of `ranges` (non-empty, in order, not overlapping, in the
+  // text as it is) with `with`, unrecorded for undo: the text, styles,
+  // selection, insertion style and modified flag that selecting each range in
+  // turn, as the earlier ones moved it, and ReplaceSel(with, false) leave,
+  // without moving the selection or the view per range. The caller keeps the
+  // result within the text limit; a result beyond it is refused whole.
+  virtual void ReplaceRanges(std::span<const Match> ranges, std::string_view with) = 0;
 
   virtual Line GetLineCount() const = 0;
   // The bytes of the line, its line break included when it has one.

@@ -11,11 +11,6 @@ namespace lumbrel {
 
 namespace {
 
-bool IsWordByte(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-         c >= 0x80;
-}
-
 enum class WordClass { LineEnd, Space, Word, Punctuation };
 
 WordClass WordClassOf(unsigned char c) {
@@ -131,6 +126,40 @@ void MemorySurface::RecordChange(Position start, Position end, Position inserted
   m_undo.push_back(UndoRecord{start, m_text.substr(start, end - start),
                               std::vector<std::uint8_t>(m_styles.begin() + start, m_styles.begin() + end),
                               insertedLength});
+}
+
+void MemorySurface::ReplaceRanges(std::span<const Match> ranges, std::string_view with) {
+  if (ranges.empty()) return;
+  std::size_t removed = 0;
+  for (const Match& r : ranges) removed += static_cast<std::size_t>(r.end - r.start);
+  const std::size_t newSize = m_text.size() - removed + ranges.size() * with.size();
+  if (newSize > static_cast<std::size_t>(m_textLimit)) return;
+  RecordChange(ranges.front().start, ranges.back().end, 0, false);
+  // One pass building the new text and styles; each replacement takes the
+  // style of the first byte it replaces, as ReplaceSel over the range would.
+  std::string text;
+  std::vector<std::uint8_t> styles;
+  text.reserve(newSize);
+  styles.reserve(newSize);
+  Position copied = 0;
+  std::uint8_t idx = 0;
+  for (const Match& r : ranges) {
+    text.append(m_text, copied, r.start - copied);
+    styles.insert(styles.end(), m_styles.begin() + copied, m_styles.begin() + r.start);
+    idx = m_styles[r.start];
+    text.append(with);
+    styles.insert(styles.end(), with.size(), idx);
+    copied = r.end;
+  }
+  const Position caret = static_cast<Position>(text.size());
+  text.append(m_text, copied);
+  styles.insert(styles.end(), m_styles.begin() + copied, m_styles.end());
+  m_text = std::move(text);
+  m_styles = std::move(styles);
+  m_sel = {caret, caret};
+  m_insertionStyle = m_palette[idx];
+  m_modified = true;
+  NotifyTextChanged(ranges.front().start);
 }
 
 void MemorySurface::ReplaceSel(std::string_view text, bool undoable) {
@@ -312,9 +341,10 @@ std::optional<CEditSurface::Match> MemorySurface::FindText(std::string_view what
     }
     if (!match) continue;
     if (wholeWord) {
-      const bool startOk = i == 0 || !IsWordByte(m_text[i - 1]) || !IsWordByte(m_text[i]);
-      const bool endOk = i + n == len || !IsWordByte(m_text[i + n]) || !IsWordByte(m_text[i + n - 1]);
-      if (!startOk || !endOk) continue;
+      const auto byte = [&](std::size_t p) { return static_cast<unsigned char>(m_text[p]); };
+      if (!IsWordEdge(i == 0 ? -1 : byte(i - 1), byte(i)) ||
+          !IsWordEdge(byte(i + n - 1), i + n == len ? -1 : byte(i + n)))
+        continue;
     }
     return Match{static_cast<Position>(i), static_cast<Position>(i + n)};
   }

@@ -43,6 +43,7 @@ class MemorySurface : public CEditSurface {
 
   std::optional<Match> FindText(std::string_view what, Position from, bool matchCase,
                                 bool wholeWord) const override;
+  void ReplaceRanges(std::span<const Match> ranges, std::string_view with) override;
 
   Line GetLineCount() const override;
   std::string GetLine(Line line) const override;

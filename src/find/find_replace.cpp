@@ -80,22 +80,6 @@ void FindNext(CEditSurface& s, std::string_view what, unsigned flags) {
     s.ShowMessage(std::string(kSearchFinishedMessage));
 }
 
-void ReplaceAll(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
-  if (what.empty()) return;
-  auto m = Search(s, what, 0, flags);
-  if (!m) {
-    s.ShowMessage(std::string(kNoMatchMessage));
-    return;
-  }
-  // Each search resumes after the inserted replacement, so a replacement that
-  // contains the find text is not searched again.
-  while (m) {
-    s.SetSel(m->start, m->end);
-    s.ReplaceSel(with, false);
-    m = Search(s, what, s.GetSel().end, flags);
-  }
-}
-
 void ReplaceOne(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
   if (what.empty()) return;
   const Selection sel = s.GetSel();

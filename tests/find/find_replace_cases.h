@@ -49,6 +49,9 @@ inline const std::vector<FindCase>& FindCases() {
       {"AllIgnoresCaseWhenAsked", "|ABC abc", "abc", "x", {FR_REPLACEALL}, "x x|"},
       {"AllMatchCase", "|ABC abc", "abc", "x", {FR_REPLACEALL | FR_MATCHCASE}, "ABC x|"},
       {"AllWholeWord", "|abc xabc abc", "abc", "Q", {FR_REPLACEALL | FR_WHOLEWORD}, "Q xabc Q|"},
+      // The next match starts where the replacement ends: its word edge is
+      // the replacement's last byte.
+      {"AllWholeWordSeesTheReplacementBefore", "|a-a-", "a-", "x", {FR_REPLACEALL | FR_WHOLEWORD}, "x|a-"},
       {"AllWithEmptyReplacement", "|a-b-c", "-", "", {FR_REPLACEALL}, "ab|c"},
       {"AllMultibyte", "|あいあ", "あ", "ん", {FR_REPLACEALL}, "んいん|"},
       // Replace

@@ -6,6 +6,7 @@
 #include "find/find_replace_cases.h"
 #include "find/replace_undo_cases.h"
 #include "support/keystroke_cases.h"
+#include "support/replace_all_reference.h"
 
 namespace lumbrel {
 namespace {
@@ -181,6 +182,14 @@ TEST(FitEdit, KeepsWhatFitsOfTheInsertion) {
     EXPECT_EQ(r.caret, c.caret) << c.name;
     EXPECT_LE(r.text.size(), kFindTextMaxBytes) << c.name;
   }
+}
+
+// Whole words next to the replacement, empty replacements, case, multibyte
+// characters, styles and text limits: one pass gives what replacing match by
+// match gives.
+TEST(ReplaceAll, OnePassEqualsReplacingMatchByMatch) {
+  const std::string d = test::ReplaceAllDiffersFromLiteral([] { return std::make_unique<MemorySurface>(); }, 4000, 3);
+  EXPECT_EQ(d, "");
 }
 
 TEST(ReplaceAll, IsNotUndoable) {

@@ -24,11 +24,6 @@ namespace {
 // Styles are moved between the control and us this many bytes at a time.
 constexpr Position kStyleChunk = 65536;
 
-bool IsWordByte(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-         c >= 0x80;
-}
-
 void ShowOwnerlessMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text),
                   QMessageBox::Ok);
@@ -266,19 +261,43 @@ bool CHtmlEdit::Replace(Position start, Position end, std::string_view text, boo
   Send(SCI_SETTARGETRANGE, start, end);
   SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
   StyleRange(start, static_cast<Position>(text.size()), number);
-  if (undoable) {
-    Send(SCI_ENDUNDOACTION);
-  } else {
-    // The history before an unrecorded change no longer fits the text.
-    Send(SCI_SETUNDOCOLLECTION, 1);
-    Send(SCI_EMPTYUNDOBUFFER);
-    m_deletedStyles.clear();
-    if (changes) *m_forcedModify = true;
-  }
+  if (undoable) Send(SCI_ENDUNDOACTION);
+  else EndUnrecordedChange(changes);
   Send(SCI_GOTOPOS, start + static_cast<Position>(text.size()));
   KeepSelectionOnCharacters();  // a deletion can join a CR and an LF around the caret
   m_insertionStyle = st;
   return true;
+}
+
+void CHtmlEdit::EndUnrecordedChange(bool changed) {
+  Send(SCI_SETUNDOCOLLECTION, 1);
+  Send(SCI_EMPTYUNDOBUFFER);
+  m_deletedStyles.clear();
+  if (changed) *m_forcedModify = true;
+}
+
+void CHtmlEdit::ReplaceRanges(std::span<const Match> ranges, std::string_view with) {
+  if (ranges.empty()) return;
+  std::int64_t size = GetTextLength();
+  for (const Match& r : ranges) size += static_cast<std::int64_t>(with.size()) - (r.end - r.start);
+  if (size > m_textLimit) return;
+  const ChangeScope scope(*this);
+  Send(SCI_SETUNDOCOLLECTION, 0);
+  // Each range moved by the replacements before it; the selection and the
+  // view are set once, at the end.
+  Position shift = 0;
+  CharStyle st;
+  for (const Match& r : ranges) {
+    const Position start = r.start + shift;
+    st = GetStyleAt(start);
+    Send(SCI_SETTARGETRANGE, start, r.end + shift);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(with.size()), with.data());
+    StyleRange(start, static_cast<Position>(with.size()), StyleNumber(st));
+    shift += static_cast<Position>(with.size()) - (r.end - r.start);
+  }
+  EndUnrecordedChange(true);
+  Send(SCI_GOTOPOS, ranges.back().end + shift);
+  m_insertionStyle = st;
 }
 
 void CHtmlEdit::ReplaceSel(std::string_view text, bool undoable) {
@@ -330,8 +349,8 @@ std::optional<CEditSurface::Match> CHtmlEdit::FindText(std::string_view what, Po
     if (r < 0) break;
     const Match m{static_cast<Position>(r), static_cast<Position>(Send(SCI_GETTARGETEND))};
     const auto byte = [&](Position p) { return static_cast<unsigned char>(Send(SCI_GETCHARAT, p)); };
-    const bool startOk = m.start == 0 || !IsWordByte(byte(m.start - 1)) || !IsWordByte(byte(m.start));
-    const bool endOk = m.end == len || !IsWordByte(byte(m.end)) || !IsWordByte(byte(m.end - 1));
+    const bool startOk = IsWordEdge(m.start == 0 ? -1 : byte(m.start - 1), byte(m.start));
+    const bool endOk = IsWordEdge(byte(m.end - 1), m.end == len ? -1 : byte(m.end));
     if (!wholeWord || (startOk && endOk)) found = m;
     else at = static_cast<Position>(Send(SCI_POSITIONAFTER, m.start));
   }

@@ -59,6 +59,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   void PostChar(int code) override;
   std::optional<Match> FindText(std::string_view what, Position from, bool matchCase,
                                 bool wholeWord) const override;
+  void ReplaceRanges(std::span<const Match> ranges, std::string_view with) override;
   Line GetLineCount() const override;
   std::string GetLine(Line line) const override;
   void SetText(std::string_view text) override;
@@ -120,6 +121,9 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   // Replaces [start, end) with text as one change; false when refused.
   bool Replace(Position start, Position end, std::string_view text, bool undoable,
                std::optional<CharStyle> style = std::nullopt);
+  // After a change made with the undo collection off: the history before it
+  // no longer fits the text.
+  void EndUnrecordedChange(bool changed);
   void InsertTyped(std::string_view text);
   void DeliverKeyDown(int vk, QKeyEvent* e);
   void DeliverChar(int code);

@@ -7,6 +7,7 @@
 #include "find/replace_undo_cases.h"
 #include "insert/ui/dialog_checks.h"
 #include "support/keystroke_cases.h"
+#include "support/replace_all_reference.h"
 
 namespace lumbrel {
 namespace {
@@ -59,6 +60,13 @@ TEST(FindParity, ReplacementIsNotUndoable) {
   edit.Undo();
   EXPECT_EQ(edit.GetText(), "axc");
   EXPECT_TRUE(edit.GetModify());
+}
+
+TEST(FindParity, OnePassReplaceAllEqualsReplacingMatchByMatch) {
+  test::MessageBoxAnswerer answerer;
+  const std::string d = test::ReplaceAllDiffersFromLiteral(
+      [] { return std::make_unique<CHtmlEdit>(nullptr, LUMBREL_DATA_DIR "/"); }, 400, 5);
+  EXPECT_EQ(d, "");
 }
 
 class ReplaceUndoParity : public ::testing::TestWithParam<test::ReplaceUndoCase> {};
