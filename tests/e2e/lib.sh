@@ -93,3 +93,18 @@ wait_for_window() {
   done
   return 1
 }
+
+# Processor time of the program ($app_pid) so far, in clock ticks.
+ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+# Waits until the program uses less than 3 ticks in 0.3 s, up to $1 s.
+wait_idle() {
+  local before now
+  before=$(ticks)
+  for _ in $(seq $(($1 * 10 / 3))); do
+    sleep 0.3
+    now=$(ticks)
+    [ $((now - before)) -lt 3 ] && return 0
+    before=$now
+  done
+  return 1
+}

@@ -28,21 +28,6 @@ for _ in $(seq 12); do cat "$work/chunk" "$work/chunk" >"$work/twice" && mv "$wo
 while [ "$(stat -c %s "$doc")" -lt 100000000 ]; do cat "$work/chunk" >>"$doc"; done
 size=$(stat -c %s "$doc")
 
-# Processor time of the program so far, in clock ticks.
-ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
-# Waits until the program uses less than 3 ticks in 0.3 s, up to $1 s.
-wait_idle() {
-  local before now
-  before=$(ticks)
-  for _ in $(seq $(($1 * 10 / 3))); do
-    sleep 0.3
-    now=$(ticks)
-    [ $((now - before)) -lt 3 ] && return 0
-    before=$now
-  done
-  return 1
-}
-
 "$BIN" "$doc" >"$work/app.log" 2>&1 &
 app_pid=$!
 if ! wait_for_window '^Lumbrel - big.html$' 600 0.1; then
