@@ -83,6 +83,11 @@ struct FindReplaceState {
 // find text does nothing: an empty search would never end.
 void FindNext(CEditSurface& s, std::string_view what, unsigned flags);
 void ReplaceAll(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags);
+// Replace All one match at a time, each selected and replaced in turn: what
+// ReplaceAll does in one pass, and its way where a match or the caret after
+// a replacement could fall inside a character or a CR LF pair, which the
+// selection would move off.
+void ReplaceAllMatchByMatch(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags);
 void ReplaceOne(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags);
 
 }  // namespace lumbrel

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/char_steps.h"
 #include "find/find_replace.h"
 
 namespace lumbrel {
@@ -58,16 +59,55 @@ class MatchFinder {
   bool m_matchCase, m_wholeWord;
 };
 
+// Whole characters, not starting with the LF or ending with the CR of a
+// pair: a match of it starts and ends where a caret may rest, and so does the
+// caret after it as a replacement.
+bool OnCharacters(std::string_view s) {
+  if (!s.empty() && (s.front() == '\n' || s.back() == '\r')) return false;
+  for (std::size_t i = 0; i < s.size();) {
+    const int n = CharacterLengthAt(s, i);
+    if (n == 0) return false;
+    i += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Bytes that would join what stands before an emptied match into a CR LF
+// pair or a character.
+bool Joins(unsigned char after) { return after == '\n' || (after & 0xC0) == 0x80; }
+
 }  // namespace
+
+void ReplaceAllMatchByMatch(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
+  if (what.empty()) return;
+  const bool matchCase = flags & FR_MATCHCASE, wholeWord = flags & FR_WHOLEWORD;
+  auto m = s.FindText(what, 0, matchCase, wholeWord);
+  if (!m) {
+    s.ShowMessage(std::string(kNoMatchMessage));
+    return;
+  }
+  // Each search resumes after the inserted replacement, so a replacement that
+  // contains the find text is not searched again.
+  while (m) {
+    s.SetSel(m->start, m->end);
+    s.ReplaceSel(with, false);
+    m = s.FindText(what, s.GetSel().end, matchCase, wholeWord);
+  }
+}
 
 void ReplaceAll(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
   if (what.empty()) return;
+  if (!OnCharacters(what) || !OnCharacters(with)) {
+    ReplaceAllMatchByMatch(s, what, with, flags);
+    return;
+  }
   const MatchFinder finder(s, what, flags);
   auto m = finder.Next(0, {});
   if (!m) {
     s.ShowMessage(std::string(kNoMatchMessage));
     return;
   }
+  const std::string_view t = s.TextView();
   // A replacement that would take the text past its limit is refused; the
   // refused match stays selected and the search goes on after it.
   const Position before0 = s.GetTextLength();
@@ -85,6 +125,10 @@ void ReplaceAll(CEditSurface& s, std::string_view what, std::string_view with, u
     if (lastRefused) {
       before = {};
     } else {
+      if (with.empty() && m->end < static_cast<Position>(t.size()) && Joins(static_cast<unsigned char>(t[m->end]))) {
+        ReplaceAllMatchByMatch(s, what, with, flags);
+        return;
+      }
       replaced.push_back(*m);
       size += growth;
       before = finder.After(*m, from, before, with);

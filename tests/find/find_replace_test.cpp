@@ -188,7 +188,7 @@ TEST(FitEdit, KeepsWhatFitsOfTheInsertion) {
 // characters, styles and text limits: one pass gives what replacing match by
 // match gives.
 TEST(ReplaceAll, OnePassEqualsReplacingMatchByMatch) {
-  const std::string d = test::ReplaceAllDiffersFromLiteral([] { return std::make_unique<MemorySurface>(); }, 4000, 3);
+  const std::string d = test::ReplaceAllDiffersFromMatchByMatch([] { return std::make_unique<MemorySurface>(); }, 4000, 3);
   EXPECT_EQ(d, "");
 }
 

@@ -8,21 +8,6 @@
 
 namespace lumbrel::test {
 
-void ReplaceAllLiteral(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
-  if (what.empty()) return;
-  const bool matchCase = flags & FR_MATCHCASE, wholeWord = flags & FR_WHOLEWORD;
-  auto m = s.FindText(what, 0, matchCase, wholeWord);
-  if (!m) {
-    s.ShowMessage(std::string(kNoMatchMessage));
-    return;
-  }
-  while (m) {
-    s.SetSel(m->start, m->end);
-    s.ReplaceSel(with, false);
-    m = s.FindText(what, s.GetSel().end, matchCase, wholeWord);
-  }
-}
-
 namespace {
 
 std::string Describe(const CEditSurface& s) {
@@ -35,7 +20,7 @@ std::string Describe(const CEditSurface& s) {
 
 // Pieces dense in word edges, case pairs and a multibyte character.
 std::string Pieces(std::mt19937& rng, int n) {
-  static const char* const kPieces[] = {"a", "A", "b", "-", "_", " ", "あ", "\r\n"};
+  static const char* const kPieces[] = {"a", "A", "b", "-", "_", " ", "あ", "\r\n", "\r", "\n", "\x81"};
   std::string t;
   for (int i = 0; i < n; ++i) t += kPieces[rng() % std::size(kPieces)];
   return t;
@@ -43,7 +28,7 @@ std::string Pieces(std::mt19937& rng, int n) {
 
 }  // namespace
 
-std::string ReplaceAllDiffersFromLiteral(const SurfaceMaker& make, int rounds, unsigned seed) {
+std::string ReplaceAllDiffersFromMatchByMatch(const SurfaceMaker& make, int rounds, unsigned seed) {
   std::mt19937 rng(seed);
   for (int round = 0; round < rounds; ++round) {
     const std::string what = Pieces(rng, 1 + static_cast<int>(rng() % 3));
@@ -62,8 +47,8 @@ std::string ReplaceAllDiffersFromLiteral(const SurfaceMaker& make, int rounds, u
     }
     const bool saved = rng() % 2;
 
-    std::unique_ptr<CEditSurface> fast = make(), literal = make();
-    for (CEditSurface* s : {fast.get(), literal.get()}) {
+    std::unique_ptr<CEditSurface> fast = make(), byMatch = make();
+    for (CEditSurface* s : {fast.get(), byMatch.get()}) {
       s->SetText(text);
       for (const auto& [sel, style] : styling) {
         s->SetSel(sel.start, sel.end);
@@ -75,16 +60,16 @@ std::string ReplaceAllDiffersFromLiteral(const SurfaceMaker& make, int rounds, u
       s->SetTextLimit(limit);
     }
     ReplaceAll(*fast, what, with, flags);
-    ReplaceAllLiteral(*literal, what, with, flags);
+    ReplaceAllMatchByMatch(*byMatch, what, with, flags);
     const std::string context = "round " + std::to_string(round) + ": \"" + text + "\" find \"" + what +
                                 "\" replace \"" + with + "\" flags " + std::to_string(flags) + " limit " +
                                 std::to_string(limit) + "\n";
-    if (Describe(*fast) != Describe(*literal))
-      return context + "  one pass " + Describe(*fast) + "\n  literal  " + Describe(*literal);
+    if (Describe(*fast) != Describe(*byMatch))
+      return context + "  one pass " + Describe(*fast) + "\n  by match " + Describe(*byMatch);
     fast->Undo();
-    literal->Undo();
-    if (Describe(*fast) != Describe(*literal))
-      return context + "after Undo\n  one pass " + Describe(*fast) + "\n  literal  " + Describe(*literal);
+    byMatch->Undo();
+    if (Describe(*fast) != Describe(*byMatch))
+      return context + "after Undo\n  one pass " + Describe(*fast) + "\n  by match " + Describe(*byMatch);
   }
   return {};
 }

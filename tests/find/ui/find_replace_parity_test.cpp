@@ -64,7 +64,7 @@ TEST(FindParity, ReplacementIsNotUndoable) {
 
 TEST(FindParity, OnePassReplaceAllEqualsReplacingMatchByMatch) {
   test::MessageBoxAnswerer answerer;
-  const std::string d = test::ReplaceAllDiffersFromLiteral(
+  const std::string d = test::ReplaceAllDiffersFromMatchByMatch(
       [] { return std::make_unique<CHtmlEdit>(nullptr, LUMBREL_DATA_DIR "/"); }, 400, 5);
   EXPECT_EQ(d, "");
 }
