@@ -71,7 +71,7 @@ void BM_OpenIntoSurface(benchmark::State& state) {
   for (auto _ : state) {
     MemorySurface surface;
     DecodedText d = DetectAndDecode(file);
-    TextLoadArchive lines(d.text);
+    TextLoadArchive lines(std::move(d.text));
     if (LoadText(surface, lines) != LoadResult::Loaded) state.SkipWithError("not loaded");
   }
   state.SetLabel(NameOf(static_cast<int>(state.range(0))));

@@ -3,7 +3,11 @@
 namespace lumbrel {
 
 bool TextLoadArchive::ReadString(std::string& line) {
-  if (m_pos >= m_text.size()) return false;
+  if (m_pos >= m_text.size()) {
+    std::string().swap(m_text);
+    m_pos = 0;
+    return false;
+  }
   m_pos = ReadLineAt(m_text, m_pos, line);
   return true;
 }

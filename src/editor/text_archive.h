@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "editor/html_text_file.h"
 
@@ -13,8 +14,9 @@ namespace lumbrel {
 
 class TextLoadArchive : public LineArchive {
  public:
-  // The text must outlive the archive.
-  explicit TextLoadArchive(std::string_view text) : m_text(text) {}
+  // The text is let go once its last line is read, before the reader puts
+  // the lines together: a large file is not held twice over.
+  explicit TextLoadArchive(std::string text) : m_text(std::move(text)) {}
 
   bool IsLoading() const override { return true; }
   bool ReadString(std::string& line) override;
@@ -22,7 +24,7 @@ class TextLoadArchive : public LineArchive {
   bool Good() const override { return true; }
 
  private:
-  std::string_view m_text;
+  std::string m_text;
   std::size_t m_pos = 0;
 };
 

@@ -67,7 +67,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
       return Failure(kReadFailed, path);
     }
     decoded = DetectAndDecode(std::move(bytes));
-    if (FileResult put = PutText(decoded.text, path); !put) {
+    if (FileResult put = PutText(std::move(decoded.text), path); !put) {
       SetModifiedFlag(wasModified);
       return put;
     }
@@ -79,8 +79,8 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   return {};
 }
 
-CLumbrelDoc::FileResult CLumbrelDoc::PutText(const std::string& text, const QString& path) {
-  TextLoadArchive lines(text);
+CLumbrelDoc::FileResult CLumbrelDoc::PutText(std::string text, const QString& path) {
+  TextLoadArchive lines(std::move(text));
   switch (GetFirstView()->Serialize(lines)) {
     case LoadResult::Loaded:
       return {};
@@ -108,7 +108,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
             std::nullopt};
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
-  if (FileResult put = PutText(*text, m_path); !put) {
+  if (FileResult put = PutText(std::move(*text), m_path); !put) {
     SetModifiedFlag(wasModified);
     return put;
   }
