@@ -11,20 +11,14 @@ set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY}")
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/lib.sh"
-need_tools Xvfb xdotool xdpyinfo import python3 cmp
+need_tools Xvfb openbox xprop xdotool xdpyinfo import python3 cmp
 CORPUS=${LUMBREL_CORPUS_DIR:-$HERE/../data/corpus}
 
 make_work
 start_xvfb 291 340
+start_wm
 private_home
 cd "$work"
-wm_pid=""
-if command -v openbox >/dev/null; then
-  openbox >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  sleep 0.5
-fi
-trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; cleanup' EXIT
 
 shot() { [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1.png"; }
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
