@@ -1,6 +1,7 @@
 // The full recolour on the in-memory surface over each corpus file and over
-// 1, 10 and 100 MB made from the corpus, and the literal five passes on the
-// smaller files for comparison (they are quadratic in the quotes).
+// 1, 10 and 100 MB made from the corpus; the styles alone into a kept
+// buffer, by the vector and the scalar path; and the literal five passes on
+// the smaller files for comparison (they are quadratic in the quotes).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -34,8 +35,14 @@ void RunRecolorAll(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// Into one buffer kept between runs, as a caller that keeps its buffer does.
+template <void (*Compute)(std::string_view, std::vector<StyleId>&)>
 void RunCompute(benchmark::State& state, const std::string& text) {
-  for (auto _ : state) benchmark::DoNotOptimize(ComputeRecolorStyles(text));
+  std::vector<StyleId> styles;
+  for (auto _ : state) {
+    Compute(text, styles);
+    benchmark::DoNotOptimize(styles.data());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
@@ -65,7 +72,15 @@ const int kRegistered = [] {
                                  [mb](benchmark::State& st) { RunRecolorAll(st, BigText(mb)); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("ComputeRecolorStyles/" + name).c_str(),
-                                 [mb](benchmark::State& st) { RunCompute(st, BigText(mb)); })
+                                 [mb](benchmark::State& st) {
+                                   RunCompute<static_cast<void (*)(std::string_view, std::vector<StyleId>&)>(
+                                       ComputeRecolorStyles)>(st, BigText(mb));
+                                 })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ComputeRecolorStylesScalar/" + name).c_str(),
+                                 [mb](benchmark::State& st) {
+                                   RunCompute<ComputeRecolorStylesScalar>(st, BigText(mb));
+                                 })
         ->Unit(benchmark::kMillisecond);
   }
   return 0;

@@ -1,91 +1,198 @@
 #include "assist/recolor.h"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "assist/tag_scanner.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The sweep's step runs once per "<", ">" or quote: kept in the loops.
+#if defined(__GNUC__)
+#define LUMBREL_INLINE inline __attribute__((always_inline))
+#else
+#define LUMBREL_INLINE inline
+#endif
 
 namespace lumbrel {
 
 namespace {
 
-constexpr auto npos = std::string_view::npos;
+// Later passes overwrite earlier ones, and both value passes give the value
+// style: a byte ends in the highest-ranked style of the ranges covering it.
+// Ranks are filled with max, in any order, and mapped to ids at the end.
+enum Rank : std::uint8_t { kRankText = 0, kRankTag = 1, kRankComment = 2, kRankValue = 3 };
+static_assert(static_cast<int>(StyleId::Comment) == (kRankComment ^ (kRankComment >> 1)));
+static_assert(static_cast<int>(StyleId::Value) == (kRankValue ^ (kRankValue >> 1)));
+static_assert(static_cast<int>(StyleId::Tag) == (kRankTag ^ (kRankTag >> 1)));
 
-// The tag-context scan carried forward through the text: each quote asks the
-// context at a later position than the one before it, so the state is
-// advanced, never rescanned from the start.
-class ForwardScan {
+// Ranks to style ids: 0, 1, 2, 3 become 0, 1, 3, 2.
+void RanksToIds(std::uint8_t* p, std::size_t from, std::size_t n) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi8(1);
+  for (; i + 16 <= n; i += 16) {
+    auto* q = reinterpret_cast<__m128i*>(p + i);
+    const __m128i v = _mm_loadu_si128(q);
+    // A rank's bit 1, moved to bit 0 (the shift runs across bytes; the mask
+    // keeps only each byte's own bit).
+    _mm_storeu_si128(q, _mm_xor_si128(v, _mm_and_si128(_mm_srli_epi16(v, 1), one)));
+  }
+#endif
+  for (; i < n; ++i) p[i] = static_cast<std::uint8_t>(p[i] ^ (p[i] >> 1));
+}
+
+// The four passes as one state machine fed the positions of "<", ">" and the
+// quotes in order. The tag-context scan (the count of "<" minus ">", and the
+// comment flag) runs along: at a quote it is the context the value passes ask
+// for, since a quote can be no part of a "<!--" whose look-ahead it would cut.
+class Sweep {
  public:
-  explicit ForwardScan(std::string_view t) : m_t(t) {}
-  TagContext At(Position c) {
-    const Position target = std::max<Position>(c - 3, 0);
-    if (target > m_pos) {
-      AdvanceScan(m_state, m_t, m_pos, target);
-      m_pos = target;
+  Sweep(std::string_view t, std::uint8_t* ranks) : m_t(t.data()), m_n(t.size()), m_ranks(ranks) {}
+
+  // Every range still to be filled starts at an open "<", "<!--" or quote
+  // or at a byte not yet seen: the ranks before them are final, and become
+  // ids while they are still in the cache.
+  void Settle(std::size_t i) {
+    const std::size_t upTo = std::min({i, m_tag, m_comment, m_value[0], m_value[1]});
+    if (upTo > m_settled) RanksToIds(m_ranks, m_settled, upTo);
+    m_settled = std::max(m_settled, upTo);
+  }
+  void Finish() {
+    RanksToIds(m_ranks, m_settled, m_n);
+    m_settled = m_n;
+  }
+
+  LUMBREL_INLINE void At(std::size_t i) {
+    switch (m_t[i]) {
+      case '<': Open(i); break;
+      case '>': Close(i); break;
+      case '\'': Quote(i, 0, 2); break;
+      case '"': Quote(i, 1, 1); break;
+      default: break;
     }
-    return FinishScan(m_state, m_t, c);
   }
 
  private:
-  std::string_view m_t;
-  ScanState m_state;
-  Position m_pos = 0;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  void Fill(std::size_t from, std::size_t to, std::uint8_t rank) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // Whole blocks while the buffer has sixteen bytes from i; a last partial
+    // block takes max with zero beyond `to`, which leaves those bytes as
+    // they are.
+    const __m128i r = _mm_set1_epi8(static_cast<char>(rank));
+    const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (; i < to && i + 16 <= m_n; i += 16) {
+      auto* p = reinterpret_cast<__m128i*>(m_ranks + i);
+      __m128i add = r;
+      if (to - i < 16) add = _mm_and_si128(r, _mm_cmplt_epi8(iota, _mm_set1_epi8(static_cast<char>(to - i))));
+      _mm_storeu_si128(p, _mm_max_epu8(_mm_loadu_si128(p), add));
+    }
+#endif
+    for (; i < to; ++i) m_ranks[i] = std::max(m_ranks[i], rank);
+  }
+
+  void Open(std::size_t i) {
+    const bool opensComment = i + 3 < m_n && m_t[i + 1] == '!' && m_t[i + 2] == '-' && m_t[i + 3] == '-';
+    if (opensComment) m_inComment = true;
+    else ++m_depth;
+    if (m_tag == kNone) m_tag = i;
+    if (m_comment == kNone && opensComment) m_comment = i;
+  }
+
+  void Close(std::size_t i) {
+    const bool closesComment = i >= 2 && m_t[i - 2] == '-' && m_t[i - 1] == '-';
+    if (closesComment) m_inComment = false;
+    else --m_depth;
+    // From each "<" to the first ">" after it.
+    if (m_tag != kNone) {
+      Fill(m_tag, i + 1, kRankTag);
+      m_tag = kNone;
+    }
+    // From "<!--" to the first "-->" at or after its "<": the bytes between
+    // a + 4 and that "-->", reversed when the markers share hyphens.
+    if (m_comment != kNone && closesComment && i - 2 >= m_comment) {
+      const std::size_t a4 = m_comment + 4, b = i - 2;
+      Fill(std::min(a4, b), std::max(a4, b), kRankComment);
+      m_comment = kNone;
+    }
+  }
+
+  // A value opens at a quote inside a tag and closes at the next of its
+  // kind; the search goes on `resume` bytes after the closing one.
+  void Quote(std::size_t i, int kind, std::size_t resume) {
+    if (m_value[kind] != kNone) {
+      Fill(m_value[kind], i + 1, kRankValue);
+      m_value[kind] = kNone;
+      m_resume[kind] = i + resume;
+    } else if (i >= m_resume[kind] && !m_inComment && m_depth > 0) {
+      m_value[kind] = i;
+    }
+  }
+
+  const char* m_t;
+  std::size_t m_n;
+  std::uint8_t* m_ranks;
+  std::int64_t m_depth = 0;
+  bool m_inComment = false;
+  std::size_t m_tag = kNone, m_comment = kNone;
+  std::size_t m_value[2] = {kNone, kNone};
+  std::size_t m_resume[2] = {0, 0};
+  std::size_t m_settled = 0;
 };
 
-void Fill(std::vector<StyleId>& styles, std::size_t from, std::size_t to, StyleId id) {
-  std::fill(styles.begin() + from, styles.begin() + to, id);
+constexpr std::size_t kSettleEvery = 65536;
+
+bool IsEventByte(char c) { return c == '<' || c == '>' || c == '"' || c == '\''; }
+
+void SweepScalar(std::string_view t, std::size_t from, Sweep& sweep) {
+  for (std::size_t i = from; i < t.size(); ++i) {
+    if (i % kSettleEvery == 0) sweep.Settle(i);
+    if (IsEventByte(t[i])) sweep.At(i);
+  }
+  sweep.Finish();
 }
 
-// From each "<" to the first ">" after it, both included.
-void TagPass(std::string_view t, std::vector<StyleId>& styles) {
-  for (std::size_t s = 0;;) {
-    const std::size_t a = t.find('<', s);
-    if (a == npos) return;
-    const std::size_t b = t.find('>', a);
-    if (b == npos) return;
-    Fill(styles, a, b + 1, StyleId::Tag);
-    s = b + 1;
-  }
-}
-
-// The bytes between a + 4 and b, where b is the first "-->" from the "<" of
-// "<!--": reversed when the two markers share hyphens.
-void CommentPass(std::string_view t, std::vector<StyleId>& styles) {
-  for (std::size_t s = 0;;) {
-    const std::size_t a = t.find("<!--", s);
-    if (a == npos) return;
-    const std::size_t b = t.find("-->", a);
-    if (b == npos) return;
-    Fill(styles, std::min(a + 4, b), std::max(a + 4, b), StyleId::Comment);
-    s = b + 1;
-  }
-}
-
-// A value opens at a quote that stands inside a tag and closes at the next
-// quote of its kind; the search goes on `resume` bytes after the closing one.
-void ValuePass(std::string_view t, std::vector<StyleId>& styles, char quote, std::size_t resume) {
-  ForwardScan scan(t);
-  for (std::size_t s = 0;;) {
-    const std::size_t q = t.find(quote, s);
-    if (q == npos) return;
-    if (scan.At(static_cast<Position>(q)) != TC_TAG) {
-      s = q + 1;
-      continue;
-    }
-    const std::size_t e = t.find(quote, q + 1);
-    if (e == npos) return;
-    Fill(styles, q, e + 1, StyleId::Value);
-    s = e + resume;
-  }
+std::uint8_t* Ranks(std::string_view t, std::vector<StyleId>& styles) {
+  styles.assign(t.size(), StyleId::Text);
+  return reinterpret_cast<std::uint8_t*>(styles.data());
 }
 
 }  // namespace
 
+void ComputeRecolorStylesScalar(std::string_view t, std::vector<StyleId>& styles) {
+  Sweep sweep(t, Ranks(t, styles));
+  SweepScalar(t, 0, sweep);
+}
+
+void ComputeRecolorStyles(std::string_view t, std::vector<StyleId>& styles) {
+#if defined(__SSE2__)
+  Sweep sweep(t, Ranks(t, styles));
+  // Sixteen bytes at a time; most blocks hold none of the four bytes, or one.
+  const char* p = t.data();
+  const std::size_t n = t.size();
+  const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+  const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    if (i % kSettleEvery == 0) sweep.Settle(i);
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lt), _mm_cmpeq_epi8(b, gt)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(b, dq), _mm_cmpeq_epi8(b, sq)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask; mask &= mask - 1)
+      sweep.At(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+  SweepScalar(t, i, sweep);
+#else
+  ComputeRecolorStylesScalar(t, styles);
+#endif
+}
+
 std::vector<StyleId> ComputeRecolorStyles(std::string_view t) {
-  std::vector<StyleId> styles(t.size(), StyleId::Text);
-  TagPass(t, styles);
-  CommentPass(t, styles);
-  ValuePass(t, styles, '\'', 2);
-  ValuePass(t, styles, '"', 1);
+  std::vector<StyleId> styles;
+  ComputeRecolorStyles(t, styles);
   return styles;
 }
 

@@ -102,6 +102,27 @@ TEST(RecolorAll, RandomTextsMatchTheLiteralPasses) {
   }
 }
 
+// The sixteen-byte path against the byte-at-a-time one, one reused buffer for
+// all texts: random texts with the bytes at every offset of a block, and the
+// corpus.
+TEST(ComputeRecolorStyles, VectorPathEqualsTheScalarPath) {
+  std::mt19937 rng(9);
+  std::vector<StyleId> fast, scalar;
+  auto compare = [&](std::string_view text, const std::string& what) {
+    ComputeRecolorStyles(text, fast);
+    ComputeRecolorStylesScalar(text, scalar);
+    ASSERT_EQ(fast.size(), text.size()) << what;
+    const auto diff = std::mismatch(fast.begin(), fast.end(), scalar.begin()).first - fast.begin();
+    ASSERT_EQ(diff, static_cast<std::ptrdiff_t>(fast.size())) << what << " differs at " << diff;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    const std::string text = RandomHtmlish(rng, rng() % 400);
+    compare(text, ::testing::PrintToString(text));
+  }
+  for (const auto& f : test::LoadCorpus()) compare(f.bytes, f.name);
+  compare("", "empty");
+}
+
 // The literal passes cost (quotes) x (length); a file's leading lines up to
 // this budget keep each comparison to a second or so.
 constexpr double kLiteralBudget = 2e9;
@@ -161,6 +182,30 @@ TEST(RecolorAll, WholeCorpusFilesMatchThePasses) {
     const std::vector<StyleId> got = StylesOf(fast);
     const auto diff = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
     EXPECT_EQ(diff, static_cast<std::ptrdiff_t>(got.size())) << f.name << " differs at " << diff;
+  }
+}
+
+// Texts long enough that tags, comments and values stay open across the
+// points where the sweep turns its ranks into ids.
+TEST(ComputeRecolorStyles, LongTextsMatchThePasses) {
+  std::mt19937 rng(21);
+  for (const std::string_view filler : {"ab"sv, "a\"b"sv, "a'b"sv, "a-b"sv}) {
+    std::string text = RandomHtmlish(rng, 500);
+    for (int block = 0; block < 3; ++block) {
+      const std::size_t run = 70'000 + rng() % 20'000;
+      for (std::size_t i = 0; i < run; ++i) text += filler[rng() % filler.size()];
+      text += RandomHtmlish(rng, 300);
+    }
+    MemorySurface passes(text);
+    test::RecolorAllPasses(passes, [](const CEditSurface& s) { return ScanTagContext(s); });
+    const std::vector<StyleId> want = StylesOf(passes);
+    std::vector<StyleId> fast, scalar;
+    ComputeRecolorStyles(text, fast);
+    ComputeRecolorStylesScalar(text, scalar);
+    for (const auto* got : {&fast, &scalar}) {
+      const auto diff = std::mismatch(got->begin(), got->end(), want.begin()).first - got->begin();
+      EXPECT_EQ(diff, static_cast<std::ptrdiff_t>(got->size())) << "filler " << filler << " differs at " << diff;
+    }
   }
 }
 
