@@ -171,6 +171,7 @@ void CHtmlEdit::OnStyleNeeded(int position) {
 void CHtmlEdit::paintEvent(QPaintEvent* e) {
   // Another view of the same document may have numbered a style since.
   if (StyleNumbers::Shared().Count() > m_definedStyles) DefineSharedStyles();
+  PlacePreedit();  // a composition moves with the caret, scrolled or not
   QsciScintilla::paintEvent(e);
 }
 

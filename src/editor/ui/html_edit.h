@@ -21,6 +21,7 @@
 namespace lumbrel {
 
 class CompletionPopup;
+class PreeditOverlay;
 
 class CHtmlEdit : public QsciScintilla, public CEditSurface {
   Q_OBJECT
@@ -37,6 +38,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   CCompletionListDlg& popup() { return *m_popup; }
   KeystrokeHandler& handler() { return *m_handler; }
   CompletionPopup& popupWindow() { return *m_popupWindow; }
+  // The input method's composition at the caret; nullptr before the first.
+  const PreeditOverlay* preeditWindow() const { return m_preedit; }
   // The colour pick the handler uses; nullptr restores the colour dialog.
   void SetColorPicker(ColorPicker* picker) { m_picker.target = picker; }
 
@@ -145,6 +148,9 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   // Selects the one step Backspace (backward) or Delete removes at the caret.
   void SelectStepToDelete(bool backward);
   Nearby NearbyOf(Position p) const;
+  // The composition an input method event brings, shown at the caret.
+  void ShowPreedit(const QInputMethodEvent& e);
+  void PlacePreedit();
 
   std::unique_ptr<CCompletionListDlg> m_popup;
   std::unique_ptr<CompletionPopup> m_popupWindow;
@@ -166,6 +172,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   int m_changeScopes = 0;
   bool m_textChanged = false;
   mutable std::string m_nearbyBytes;  // NearbyOf's read
+  PreeditOverlay* m_preedit = nullptr;  // a child of the viewport
+  int m_caretStyle = -1;                // the control's own while it composes
 };
 
 }  // namespace lumbrel

@@ -3,15 +3,18 @@
 // events that reach the keystroke handler.
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <utility>
 
 #include "app/app_name.h"
 #include "editor/memory_surface.h"
 #include "editor/ui/edit_keys.h"
 #include "editor/ui/html_edit.h"
+#include "editor/ui/preedit_overlay.h"
 
 namespace lumbrel {
 
@@ -121,15 +124,52 @@ void CHtmlEdit::keyPressEvent(QKeyEvent* e) {
 }
 
 void CHtmlEdit::inputMethodEvent(QInputMethodEvent* e) {
-  // Only committed text is typed; it goes through the handlers like keys.
-  for (char32_t cp : e->commitString().toUcs4())
+  // Only committed text is typed, one character at a time through the
+  // handlers like keys; the composition is only shown, after the commit.
+  const QString commit = e->commitString();
+  if (!commit.isEmpty() && m_preedit) m_preedit->hide();
+  for (char32_t cp : commit.toUcs4())
     if (cp >= 32 && cp != 127) DeliverChar(static_cast<int>(cp));
+  ShowPreedit(*e);
   e->accept();
+}
+
+void CHtmlEdit::ShowPreedit(const QInputMethodEvent& e) {
+  const QString text = e.preeditString();
+  const bool wasComposing = m_preedit && m_preedit->IsComposing();
+  if (text.isEmpty() && !wasComposing) return;  // a bare cursor update
+  if (!m_preedit) m_preedit = new PreeditOverlay(viewport());
+  char face[128] = {};
+  SendScintilla(SCI_STYLEGETFONT, STYLE_DEFAULT, face);
+  QFont font(QString::fromUtf8(face));
+  font.setPointSizeF(static_cast<double>(Send(SCI_STYLEGETSIZEFRACTIONAL, STYLE_DEFAULT)) /
+                     static_cast<double>(SC_FONT_SIZE_MULTIPLIER));
+  const auto colour = [](long bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
+  m_preedit->SetPreedit(text, e.attributes(), font, colour(static_cast<long>(m_defaultColour)),
+                        colour(Send(SCI_STYLEGETBACK, STYLE_DEFAULT)));
+  PlacePreedit();
+  // The composition's own cursor stands for the caret meanwhile.
+  if (m_preedit->IsComposing() && m_caretStyle < 0) {
+    m_caretStyle = static_cast<int>(Send(SCI_GETCARETSTYLE));
+    Send(SCI_SETCARETSTYLE, CARETSTYLE_INVISIBLE);
+  } else if (!m_preedit->IsComposing() && m_caretStyle >= 0) {
+    Send(SCI_SETCARETSTYLE, std::exchange(m_caretStyle, -1));
+  }
+}
+
+void CHtmlEdit::PlacePreedit() {
+  if (!m_preedit || !m_preedit->IsComposing()) return;
+  const long caret = Send(SCI_GETCURRENTPOS);
+  const QPoint at(static_cast<int>(Send(SCI_POINTXFROMPOSITION, 0, caret)),
+                  static_cast<int>(Send(SCI_POINTYFROMPOSITION, 0, caret)));
+  m_preedit->Place(at, static_cast<int>(Send(SCI_TEXTHEIGHT, Send(SCI_LINEFROMPOSITION, caret))));
 }
 
 bool CHtmlEdit::focusNextPrevChild(bool /*next*/) { return false; }  // Tab types a tab
 
 void CHtmlEdit::mousePressEvent(QMouseEvent* e) {
+  // A click ends a composition where it is, as the platform's controls do.
+  if (m_preedit && m_preedit->IsComposing()) QGuiApplication::inputMethod()->commit();
   if (e->button() == Qt::LeftButton) HidePopup();
   if (e->button() == Qt::MiddleButton) {
     e->accept();  // no paste of the X selection: it would bypass the limit and styles
