@@ -6,7 +6,8 @@ packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libx11-dev libqscintilla2-qt6-dev qt6-translations-l10n fonts-ipafont-gothic locales
   libicu-dev libuchardet-dev pkg-config
   xvfb openbox dbus-daemon at-spi2-core python3-pyatspi xdotool imagemagick x11-utils python3 desktop-file-utils
-  libglib2.0-bin dpkg-dev xclip)
+  libglib2.0-bin dpkg-dev xclip
+  fcitx5 fcitx5-mozc fcitx5-frontend-qt6 dbus-bin procps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -107,6 +107,7 @@ fi
 "$HERE/clipboard.sh" "$BIN" && pass "Paste's state beside a 20 MB clipboard and a hung clipboard owner" || fail "Paste's state beside a 20 MB clipboard and a hung clipboard owner"
 "$HERE/command_line.sh" "$BIN" && pass "files named with a leading dash open after --; an unknown switch ends the start" || fail "files named with a leading dash open after --; an unknown switch ends the start"
 "$HERE/windows.sh" "$BIN" && pass "document windows placed, cascaded and tiled inside the client area; Ctrl+F4, Ctrl+F6; keys at once after dialogs" || fail "document windows placed, cascaded and tiled inside the client area; Ctrl+F4, Ctrl+F6; keys at once after dialogs"
+"$HERE/input_method.sh" "$BIN" && pass "Japanese through fcitx5 + mozc composes inline, commits and saves; with it off, tags complete" || fail "Japanese through fcitx5 + mozc composes inline, commits and saves; with it off, tags complete"
 "$HERE/many_documents.sh" "$BIN" && pass "running-copy socket, handed-over names and 100 documents opened and closed" || fail "running-copy socket, handed-over names and 100 documents opened and closed"
 "$HERE/encodings.sh" "$BIN" && pass "Shift_JIS, EUC-JP and ISO-2022-JP pages and undecodable bytes open, take typed kanji and save; an emoji asks" || fail "Shift_JIS, EUC-JP and ISO-2022-JP pages and undecodable bytes open, take typed kanji and save; an emoji asks"
 "$HERE/typing_at_end.sh" "$BIN" && pass "a burst of typing at the end of 100 MB stays quick" || fail "a burst of typing at the end of 100 MB stays quick"
