@@ -76,23 +76,29 @@ class Sweep {
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+  // Every range ends at or before the byte being looked at, and every byte
+  // after that is still text: a last partial block may be written whole, with
+  // zeros (or a max with zero) beyond `to`.
+  template <bool kRaise>
   void Fill(std::size_t from, std::size_t to, std::uint8_t rank) {
     std::size_t i = from;
 #if defined(__SSE2__)
-    // Whole blocks while the buffer has sixteen bytes from i; a last partial
-    // block takes max with zero beyond `to`, which leaves those bytes as
-    // they are.
     const __m128i r = _mm_set1_epi8(static_cast<char>(rank));
     const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     for (; i < to && i + 16 <= m_n; i += 16) {
       auto* p = reinterpret_cast<__m128i*>(m_ranks + i);
-      __m128i add = r;
-      if (to - i < 16) add = _mm_and_si128(r, _mm_cmplt_epi8(iota, _mm_set1_epi8(static_cast<char>(to - i))));
-      _mm_storeu_si128(p, _mm_max_epu8(_mm_loadu_si128(p), add));
+      __m128i put = r;
+      if (to - i < 16) put = _mm_and_si128(r, _mm_cmplt_epi8(iota, _mm_set1_epi8(static_cast<char>(to - i))));
+      if (kRaise) put = _mm_max_epu8(_mm_loadu_si128(p), put);
+      _mm_storeu_si128(p, put);
     }
 #endif
-    for (; i < to; ++i) m_ranks[i] = std::max(m_ranks[i], rank);
+    for (; i < to; ++i) m_ranks[i] = kRaise ? std::max(m_ranks[i], rank) : rank;
   }
+  // Sets the ranks of [from, to) to at least `rank`.
+  void Raise(std::size_t from, std::size_t to, std::uint8_t rank) { Fill<true>(from, to, rank); }
+  // Sets them to `rank`, where none is higher.
+  void Put(std::size_t from, std::size_t to, std::uint8_t rank) { Fill<false>(from, to, rank); }
 
   void Open(std::size_t i) {
     const bool opensComment = i + 3 < m_n && m_t[i + 1] == '!' && m_t[i + 2] == '-' && m_t[i + 3] == '-';
@@ -108,14 +114,17 @@ class Sweep {
     else --m_depth;
     // From each "<" to the first ">" after it.
     if (m_tag != kNone) {
-      Fill(m_tag, i + 1, kRankTag);
+      // Still all text unless a comment or value was filled inside.
+      if (m_raisedTo <= m_tag) Put(m_tag, i + 1, kRankTag);
+      else Raise(m_tag, i + 1, kRankTag);
       m_tag = kNone;
     }
     // From "<!--" to the first "-->" at or after its "<": the bytes between
     // a + 4 and that "-->", reversed when the markers share hyphens.
     if (m_comment != kNone && closesComment && i - 2 >= m_comment) {
       const std::size_t a4 = m_comment + 4, b = i - 2;
-      Fill(std::min(a4, b), std::max(a4, b), kRankComment);
+      Raise(std::min(a4, b), std::max(a4, b), kRankComment);
+      m_raisedTo = std::max(m_raisedTo, std::max(a4, b));
       m_comment = kNone;
     }
   }
@@ -124,7 +133,8 @@ class Sweep {
   // kind; the search goes on `resume` bytes after the closing one.
   void Quote(std::size_t i, int kind, std::size_t resume) {
     if (m_value[kind] != kNone) {
-      Fill(m_value[kind], i + 1, kRankValue);
+      Put(m_value[kind], i + 1, kRankValue);
+      m_raisedTo = i + 1;
       m_value[kind] = kNone;
       m_resume[kind] = i + resume;
     } else if (i >= m_resume[kind] && !m_inComment && m_depth > 0) {
@@ -141,6 +151,7 @@ class Sweep {
   std::size_t m_value[2] = {kNone, kNone};
   std::size_t m_resume[2] = {0, 0};
   std::size_t m_settled = 0;
+  std::size_t m_raisedTo = 0;  // the end of the last comment or value filled
 };
 
 constexpr std::size_t kSettleEvery = 65536;
