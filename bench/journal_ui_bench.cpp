@@ -1,0 +1,89 @@
+// A keystroke at the end of a 10 MB document with its recovery journal on
+// and off. Journalled, the document is written out every 100 ms of typing
+// (the program waits for a pause of a second, or five seconds at most):
+// the keystroke pays for the text's copy taken then, the writer's thread
+// for the rest.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <string>
+
+#include "app/fonts.h"
+#include "app/recovery_journals.h"
+#include "editor/ui/html_edit.h"
+#include "editor/ui/lumbrel_doc.h"
+#include "editor/ui/lumbrel_view.h"
+
+namespace lumbrel {
+namespace {
+
+constexpr std::size_t kTenMegabytes = 10'000'000;
+
+std::string BigHtml(std::size_t bytes) {
+  static const std::string chunk =
+      "<p class=\"body\">Some text with <a href=\"index.html\">a link</a> and "
+      "<b>bold</b>.</p>\r\n<td bgcolor='#FFFFFF' width=\"50%\">セル</td>\r\n";
+  std::string t;
+  t.reserve(bytes + chunk.size());
+  while (t.size() < bytes) t += chunk;
+  return t;
+}
+
+void Press(QWidget& w, Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&w, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&w, &release);
+}
+
+void BM_KeystrokeAtEndOf10MB(benchmark::State& state) {
+  const bool journalled = state.range(0) != 0;
+  QTemporaryDir dir;
+  CRecoveryJournals journals(dir.filePath("journals"));
+  journals.SetDelays(20, 100);
+  CLumbrelDoc doc;
+  if (journalled) journals.Track(&doc);
+  CLumbrelView view(&doc, nullptr, LUMBREL_BENCH_DATA_DIR "/");
+  CHtmlEdit& edit = view.GetEdit();
+  edit.SetText(BigHtml(kTenMegabytes) + "<p>");
+  edit.RecolorAll();
+  edit.SetSel(-1, -1);
+  // Modified throughout: the loop's letter and its removal never return to
+  // the saved text.
+  Press(edit, Qt::Key_Y, QStringLiteral("y"));
+  for (auto _ : state) {
+    Press(edit, Qt::Key_X, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    Press(edit, Qt::Key_Backspace, QStringLiteral("\b"));
+    state.ResumeTiming();
+  }
+  journals.Flush();
+  const bool written = !QDir(dir.filePath("journals")).entryList({"*.journal"}, QDir::Files).isEmpty();
+  if (written != journalled) state.SkipWithError(journalled ? "no journal was written" : "a journal was written");
+  if (edit.GetText().back() != 'y') state.SkipWithError("the letter was not typed and taken back");
+}
+BENCHMARK(BM_KeystrokeAtEndOf10MB)
+    ->ArgName("journal")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace lumbrel
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  lumbrel::RegisterFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
