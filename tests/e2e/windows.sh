@@ -15,7 +15,7 @@ if [ -z "${LUMBREL_E2E_BUS:-}" ]; then
 fi
 . "$HERE/lib.sh"
 
-need_tools Xvfb openbox xdotool import xdpyinfo xprop /usr/bin/python3
+need_tools Xvfb openbox xdotool import xdpyinfo xprop /usr/bin/python3 /usr/libexec/at-spi-bus-launcher
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { fail "python3-pyatspi is missing"; finish; }
 
 make_work
