@@ -54,9 +54,17 @@ answer_question() {
   done
   return 1
 }
+# A copy that ended by itself before the kill crashed: its log is shown, so
+# that a rare crash under load leaves its trace in the test's output.
 kill_app() {
+  local status
   kill -KILL "$app_pid" 2>/dev/null
   wait "$app_pid" 2>/dev/null
+  status=$?
+  if [ "$status" -ne 137 ] && [ "$status" -ne 0 ]; then
+    echo "NOTE: the program ended by itself with status $status before the kill; its log ends:"
+    tail -20 "$work/app.log" | sed 's/^/  /'
+  fi
   app_pid=""
 }
 type_at_end() {
