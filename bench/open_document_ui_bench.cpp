@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/fonts.h"
+#include "process_memory.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "support/corpus_files.h"
@@ -30,14 +31,6 @@ namespace {
 
 constexpr const char* kMeasureSwitch = "--measure-open=";
 
-// kB from /proc/self/status, e.g. "VmHWM:" or "VmRSS:".
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-  return -1;
-}
 
 // The child's part: one open, then "seconds peak-bytes-above-start".
 int MeasureOpen(const QString& path) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/fonts.h"
+#include "process_memory.h"
 #include "editor/ui/html_edit.h"
 
 namespace lumbrel {
@@ -318,14 +319,6 @@ BENCHMARK(BM_PaintedOpenOneLine100MB)->UseManualTime()->Iterations(1)->Unit(benc
 
 constexpr const char* kMeasureSwitch = "--measure-select-all-typing";
 
-// kB from /proc/self/status, e.g. "VmHWM:" or "VmRSS:".
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-  return -1;
-}
 
 // The child's part: 100 MB set and recoloured, selected whole and typed
 // over; prints the peak above the memory in use before, in bytes.
