@@ -66,6 +66,33 @@ answer_box() {
   key "$2"
   sleep 0.3
 }
+# xdotool types a character that is not on the keyboard map by remapping a
+# spare key just before pressing it; a client that has not yet seen the new
+# map drops that press. So a character that did not arrive (the document
+# saved unchanged, or no message on save) is typed again, twice at most.
+type_and_save() { # CHAR FILE
+  local before try
+  before=$(md5sum <"$2")
+  for try in 1 2 3; do
+    xdotool type --delay 100 "$1"
+    sleep 0.3
+    key ctrl+s
+    sleep 0.5
+    [ "$(md5sum <"$2")" != "$before" ] && return 0
+  done
+}
+type_until_box() { # CHAR
+  local try
+  for try in 1 2 3; do
+    xdotool type --delay 100 "$1"
+    sleep 0.3
+    key ctrl+s
+    for _ in $(seq 40); do
+      [ -n "$(visible '^lumbrel$')" ] && return 0
+      sleep 0.05
+    done
+  done
+}
 # The file $1 is exactly the bytes python3 prints for expression $2 over
 # the original bytes `o`.
 same_bytes() {
@@ -86,15 +113,10 @@ cp "$CORPUS/derived_developers-reference-ja_cp932-crlf.html" "$page"
 cp "$page" "$work/cp932.orig"
 if open_doc "$page"; then
   shot cp932-open
-  xdotool type --delay 100 '日'
-  sleep 0.3
-  key ctrl+s
-  sleep 0.5
+  type_and_save '日' "$page"
   same_bytes "$page" "b'\\x93\\xfa' + o" "a kanji typed into the CP932 page is saved as its two Shift_JIS bytes" "$work/cp932.orig"
   # An emoji: the message, Escape cancels and writes nothing.
-  xdotool type --delay 100 '😀'
-  sleep 0.3
-  key ctrl+s
+  type_until_box '😀'
   answer_box emoji-message Escape "an emoji in the Shift_JIS page brings the message on save"
   same_bytes "$page" "b'\\x93\\xfa' + o" "cancelled, the file is as it was" "$work/cp932.orig"
   key ctrl+s
@@ -128,10 +150,7 @@ for f in euc jis; do
       xdotool mousemove --sync $((X + 200)) $((Y + 200)) click 1
       key ctrl+Home
     fi
-    xdotool type --delay 100 '本'
-    sleep 0.3
-    key ctrl+s
-    sleep 0.5
+    type_and_save '本' "$work/$f.html"
     if [ $f = euc ]; then
       same_bytes "$work/euc.html" "b'\\xcb\\xdc' + o" "the EUC-JP page round-trips with a typed kanji in EUC-JP" "$work/euc.orig"
     else
