@@ -5,7 +5,7 @@
 # with a message box, and a save
 # past the file-size limit (ulimit -f) is reported instead of ending the
 # program. Screenshots of the boxes go to $E2E_SHOTS when that is set.
-# Usage: tests/e2e/special_files.sh path/to/lumbrel
+# Usage: tests/e2e/fifo_and_limits.sh path/to/lumbrel
 set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY}")
 . "$(dirname "$0")/lib.sh"
