@@ -195,6 +195,9 @@ wait "$app_pid" 2>/dev/null
 kill "$wm_pid" 2>/dev/null
 wait "$wm_pid" 2>/dev/null
 wm_pid=""
+# The killed copy's unsaved text would be offered back first: a state
+# folder of its own keeps this start plain.
+export XDG_STATE_HOME="$work/state2"
 "$BIN" "$work/first.html" >"$work/app2.log" 2>&1 &
 app_pid=$!
 if wait_for_window '^Lumbrel - first.html$' 100 0.1; then
