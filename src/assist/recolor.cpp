@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -50,16 +51,24 @@ class Sweep {
  public:
   Sweep(std::string_view t, std::uint8_t* ranks) : m_t(t.data()), m_n(t.size()), m_ranks(ranks) {}
 
+  // The ranks now kept from byte `base` on, at `ranks`: a window that has let
+  // go of bytes already settled.
+  void Rebase(std::uint8_t* ranks, std::size_t base) {
+    m_ranks = ranks;
+    m_base = base;
+  }
+  std::size_t Settled() const { return m_settled; }
+
   // Every range still to be filled starts at an open "<", "<!--" or quote
   // or at a byte not yet seen: the ranks before them are final, and become
   // ids while they are still in the cache.
   void Settle(std::size_t i) {
     const std::size_t upTo = std::min({i, m_tag, m_comment, m_value[0], m_value[1]});
-    if (upTo > m_settled) RanksToIds(m_ranks, m_settled, upTo);
+    if (upTo > m_settled) RanksToIds(m_ranks, m_settled - m_base, upTo - m_base);
     m_settled = std::max(m_settled, upTo);
   }
   void Finish() {
-    RanksToIds(m_ranks, m_settled, m_n);
+    RanksToIds(m_ranks, m_settled - m_base, m_n - m_base);
     m_settled = m_n;
   }
 
@@ -86,14 +95,17 @@ class Sweep {
     const __m128i r = _mm_set1_epi8(static_cast<char>(rank));
     const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     for (; i < to && i + 16 <= m_n; i += 16) {
-      auto* p = reinterpret_cast<__m128i*>(m_ranks + i);
+      auto* p = reinterpret_cast<__m128i*>(m_ranks + (i - m_base));
       __m128i put = r;
       if (to - i < 16) put = _mm_and_si128(r, _mm_cmplt_epi8(iota, _mm_set1_epi8(static_cast<char>(to - i))));
       if (kRaise) put = _mm_max_epu8(_mm_loadu_si128(p), put);
       _mm_storeu_si128(p, put);
     }
 #endif
-    for (; i < to; ++i) m_ranks[i] = kRaise ? std::max(m_ranks[i], rank) : rank;
+    for (; i < to; ++i) {
+      std::uint8_t& r = m_ranks[i - m_base];
+      r = kRaise ? std::max(r, rank) : rank;
+    }
   }
   // Sets the ranks of [from, to) to at least `rank`.
   void Raise(std::size_t from, std::size_t to, std::uint8_t rank) { Fill<true>(from, to, rank); }
@@ -145,6 +157,7 @@ class Sweep {
   const char* m_t;
   std::size_t m_n;
   std::uint8_t* m_ranks;
+  std::size_t m_base = 0;  // the byte whose rank is at m_ranks[0]
   std::int64_t m_depth = 0;
   bool m_inComment = false;
   std::size_t m_tag = kNone, m_comment = kNone;
@@ -158,12 +171,32 @@ constexpr std::size_t kSettleEvery = 65536;
 
 bool IsEventByte(char c) { return c == '<' || c == '>' || c == '"' || c == '\''; }
 
-void SweepScalar(std::string_view t, std::size_t from, Sweep& sweep) {
-  for (std::size_t i = from; i < t.size(); ++i) {
+void SweepScalar(std::string_view t, std::size_t from, std::size_t to, Sweep& sweep) {
+  for (std::size_t i = from; i < to; ++i) {
     if (i % kSettleEvery == 0) sweep.Settle(i);
     if (IsEventByte(t[i])) sweep.At(i);
   }
-  sweep.Finish();
+}
+
+// The bytes [from, to) of t fed to the sweep; the look-ahead and look-back
+// at "<" and ">" still see the whole text.
+void SweepRange(std::string_view t, std::size_t from, std::size_t to, Sweep& sweep) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time; most blocks hold none of the four bytes, or one.
+  const char* p = t.data();
+  const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+  const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+  for (; i + 16 <= to; i += 16) {
+    if (i % kSettleEvery == 0) sweep.Settle(i);
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lt), _mm_cmpeq_epi8(b, gt)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(b, dq), _mm_cmpeq_epi8(b, sq)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask; mask &= mask - 1)
+      sweep.At(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+#endif
+  SweepScalar(t, i, to, sweep);
 }
 
 std::uint8_t* Ranks(std::string_view t, std::vector<StyleId>& styles) {
@@ -175,30 +208,14 @@ std::uint8_t* Ranks(std::string_view t, std::vector<StyleId>& styles) {
 
 void ComputeRecolorStylesScalar(std::string_view t, std::vector<StyleId>& styles) {
   Sweep sweep(t, Ranks(t, styles));
-  SweepScalar(t, 0, sweep);
+  SweepScalar(t, 0, t.size(), sweep);
+  sweep.Finish();
 }
 
 void ComputeRecolorStyles(std::string_view t, std::vector<StyleId>& styles) {
-#if defined(__SSE2__)
   Sweep sweep(t, Ranks(t, styles));
-  // Sixteen bytes at a time; most blocks hold none of the four bytes, or one.
-  const char* p = t.data();
-  const std::size_t n = t.size();
-  const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
-  const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
-  std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    if (i % kSettleEvery == 0) sweep.Settle(i);
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lt), _mm_cmpeq_epi8(b, gt)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(b, dq), _mm_cmpeq_epi8(b, sq)));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask; mask &= mask - 1)
-      sweep.At(i + static_cast<std::size_t>(__builtin_ctz(mask)));
-  }
-  SweepScalar(t, i, sweep);
-#else
-  ComputeRecolorStylesScalar(t, styles);
-#endif
+  SweepRange(t, 0, t.size(), sweep);
+  sweep.Finish();
 }
 
 std::vector<StyleId> ComputeRecolorStyles(std::string_view t) {
@@ -207,11 +224,43 @@ std::vector<StyleId> ComputeRecolorStyles(std::string_view t) {
   return styles;
 }
 
+void ComputeRecolorStylesInWindows(std::string_view t, std::size_t window,
+                                   const std::function<void(std::size_t, std::span<const StyleId>)>& take) {
+  window = std::max<std::size_t>(window, 1);
+  // The ranks of [base, base + kept.size()): the bytes not yet settled, and
+  // past the window's end the sixteen a fill's last block may write.
+  std::vector<std::uint8_t> kept;
+  std::size_t base = 0;
+  Sweep sweep(t, nullptr);
+  auto hand = [&](std::size_t upTo) {
+    const std::size_t n = upTo - base;
+    if (n == 0) return;
+    take(base, std::span(reinterpret_cast<const StyleId*>(kept.data()), n));
+    kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n));
+    base = upTo;
+  };
+  for (std::size_t from = 0; from < t.size(); from += window) {
+    const std::size_t to = from + std::min(window, t.size() - from);
+    kept.resize(std::min(t.size(), to + 16) - base, static_cast<std::uint8_t>(kRankText));
+    sweep.Rebase(kept.data(), base);
+    SweepRange(t, from, to, sweep);
+    sweep.Settle(to);
+    hand(sweep.Settled());
+  }
+  kept.resize(t.size() - base);
+  sweep.Rebase(kept.data(), base);
+  sweep.Finish();
+  hand(t.size());
+}
+
 void RecolorAll(CEditSurface& s) {
   const Selection sel = s.GetSel();
-  const std::vector<StyleId> styles = ComputeRecolorStyles(s.TextView());
   s.HideSelection(true, true);
-  s.ApplyStyles(0, styles);
+  // Handed over as they settle: no style array as long as the text.
+  ComputeRecolorStylesInWindows(s.TextView(), kRecolorWindow,
+                                [&](std::size_t start, std::span<const StyleId> styles) {
+                                  s.ApplyStyles(static_cast<Position>(start), styles);
+                                });
   s.HideSelection(false, true);
   // Selecting the saved range again gives the insertion style the passes'
   // last SetSel gives it.

@@ -5,6 +5,9 @@
 // the bytes "<", ">" and the two quotes.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +22,14 @@ void ComputeRecolorStyles(std::string_view t, std::vector<StyleId>& styles);
 // The same, looking at the text one byte at a time: the portable path, and
 // the reference the vector path is checked against.
 void ComputeRecolorStylesScalar(std::string_view t, std::vector<StyleId>& styles);
+
+// The same styles handed to `take(start, styles)` a stretch at a time, in
+// order and together covering t once: after each `window` bytes read, the
+// bytes whose styles are final. A tag, comment or value still open holds its
+// bytes back until it closes or the text ends.
+void ComputeRecolorStylesInWindows(std::string_view t, std::size_t window,
+                                   const std::function<void(std::size_t, std::span<const StyleId>)>& take);
+inline constexpr std::size_t kRecolorWindow = 1 << 20;
 
 // Restyles the whole surface; changes no byte and leaves the selection as it
 // found it.

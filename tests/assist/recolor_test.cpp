@@ -123,6 +123,63 @@ TEST(ComputeRecolorStyles, VectorPathEqualsTheScalarPath) {
   compare("", "empty");
 }
 
+// The styles put together from the stretches the windowed sweep hands over;
+// a stretch out of order, overlapping or leaving a gap fails.
+std::vector<StyleId> Windowed(std::string_view text, std::size_t window) {
+  std::vector<StyleId> out;
+  ComputeRecolorStylesInWindows(text, window, [&](std::size_t start, std::span<const StyleId> styles) {
+    EXPECT_EQ(start, out.size()) << "window " << window;
+    EXPECT_FALSE(styles.empty()) << "window " << window;
+    out.insert(out.end(), styles.begin(), styles.end());
+  });
+  return out;
+}
+
+// Windows that end inside a comment's opener or closer, inside or at the
+// edge of a quoted value, inside a tag, and texts whose tag or comment
+// never closes: the same styles as the whole-text scalar sweep.
+TEST(ComputeRecolorStylesInWindows, AwkwardWindowEndsGiveTheSameStyles) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::size_t> windows;
+  };
+  const Case cases[] = {
+      {"ab<!-- c -->d", {1, 2, 3, 4, 5, 9, 10, 11}},          // in "<!--" and in "-->"
+      {"<!--->x-->y", {3, 4, 5, 6}},                           // markers sharing hyphens
+      {"<a href=\"x>y\" b='c\"d'>e", {1, 7, 8, 9, 11, 14, 17}}, // at and in quoted values
+      {"<a  b=\"\"\"c\">'", {6, 7, 8, 9}},                        // a quote right after a value
+      {"x<a b c d e f g h i j k l m n o p q r s t u v w>", {1, 2, 16, 17, 30}},  // a tag over many windows
+      {"<a b=\"unclosed value and more text", {1, 5, 6, 16}},   // value never closes
+      {"<a never closed 'x' \"y\"", {1, 3, 17}},                 // tag never closes
+      {"<!-- never closed <a b=\"c\"> d", {2, 4, 13}},           // comment never closes
+      {"<<a>>\"'<!---->'\"", {1, 2, 3, 5, 8}},
+      {"", {1, 4}},
+  };
+  for (const Case& c : cases) {
+    std::vector<StyleId> want;
+    ComputeRecolorStylesScalar(c.text, want);
+    for (std::size_t w : c.windows) {
+      const std::vector<StyleId> got = Windowed(c.text, w);
+      EXPECT_EQ(StyledText(c.text, got), StyledText(c.text, want)) << "window " << w;
+    }
+  }
+  // Random texts at random window sizes, and a real page at the size the
+  // recolour uses and at sizes that cut it anywhere.
+  std::mt19937 rng(17);
+  for (int round = 0; round < 1500; ++round) {
+    const std::string text = RandomHtmlish(rng, rng() % 300);
+    std::vector<StyleId> want;
+    ComputeRecolorStylesScalar(text, want);
+    const std::size_t w = 1 + rng() % 40;
+    ASSERT_EQ(Windowed(text, w), want) << "window " << w << ": " << ::testing::PrintToString(text);
+  }
+  const std::string page = test::MakeBigHtml(3'000'000);
+  std::vector<StyleId> want;
+  ComputeRecolorStylesScalar(page, want);
+  for (std::size_t w : {std::size_t{4093}, std::size_t{65536 + 7}, kRecolorWindow})
+    EXPECT_TRUE(Windowed(page, w) == want) << "window " << w;
+}
+
 // The literal passes cost (quotes) x (length); a file's leading lines up to
 // this budget keep each comparison to a second or so.
 constexpr double kLiteralBudget = 2e9;
