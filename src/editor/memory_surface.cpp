@@ -178,8 +178,10 @@ void MemorySurface::SetSelectionStyle(const CharStyle& style) {
 void MemorySurface::ApplyStyles(Position start, std::span<const StyleId> styles) {
   start = Clamp(start);
   const std::size_t n = std::min<std::size_t>(styles.size(), m_text.size() - start);
-  // Palette slots 0..3 are the four styles, in StyleId order.
-  for (std::size_t i = 0; i < n; ++i) m_styles[start + i] = static_cast<std::uint8_t>(styles[i]);
+  // Palette slots 0..3 are the four styles, in StyleId order: the bytes go
+  // over as they are.
+  static_assert(sizeof(StyleId) == 1);
+  if (n > 0) std::memcpy(m_styles.data() + start, styles.data(), n);
 }
 
 void MemorySurface::HideSelection(bool hide, bool /*permanent*/) { m_selectionHidden = hide; }

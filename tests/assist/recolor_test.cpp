@@ -102,25 +102,83 @@ TEST(RecolorAll, RandomTextsMatchTheLiteralPasses) {
   }
 }
 
-// The sixteen-byte path against the byte-at-a-time one, one reused buffer for
-// all texts: random texts with the bytes at every offset of a block, and the
+// The vector path's styles against the byte-at-a-time path's, into buffers
+// kept from earlier texts.
+void ExpectVectorEqualsScalar(std::string_view text, const std::string& what) {
+  static std::vector<StyleId> fast, scalar;
+  ComputeRecolorStyles(text, fast);
+  ComputeRecolorStylesScalar(text, scalar);
+  ASSERT_EQ(fast.size(), text.size()) << what;
+  ASSERT_EQ(scalar.size(), text.size()) << what;
+  const auto diff = std::mismatch(fast.begin(), fast.end(), scalar.begin()).first - fast.begin();
+  ASSERT_EQ(diff, static_cast<std::ptrdiff_t>(fast.size()))
+      << what << " differs at " << diff << "\n vector: " << StyledText(text, fast)
+      << "\n scalar: " << StyledText(text, scalar);
+}
+
+// The vector path against the byte-at-a-time one, one reused buffer for all
+// texts: random texts with the bytes at every offset of a block, and the
 // corpus.
 TEST(ComputeRecolorStyles, VectorPathEqualsTheScalarPath) {
   std::mt19937 rng(9);
-  std::vector<StyleId> fast, scalar;
-  auto compare = [&](std::string_view text, const std::string& what) {
-    ComputeRecolorStyles(text, fast);
-    ComputeRecolorStylesScalar(text, scalar);
-    ASSERT_EQ(fast.size(), text.size()) << what;
-    const auto diff = std::mismatch(fast.begin(), fast.end(), scalar.begin()).first - fast.begin();
-    ASSERT_EQ(diff, static_cast<std::ptrdiff_t>(fast.size())) << what << " differs at " << diff;
-  };
   for (int round = 0; round < 2000; ++round) {
     const std::string text = RandomHtmlish(rng, rng() % 400);
-    compare(text, ::testing::PrintToString(text));
+    ExpectVectorEqualsScalar(text, ::testing::PrintToString(text));
   }
-  for (const auto& f : test::LoadCorpus()) compare(f.bytes, f.name);
-  compare("", "empty");
+  for (const auto& f : test::LoadCorpus()) ExpectVectorEqualsScalar(f.bytes, f.name);
+  ExpectVectorEqualsScalar("", "empty");
+}
+
+// Pieces the vector path writes in runs of its own, or leaves to the byte
+// loop near the end, at every offset across the blocks of 16, 32 and 64
+// bytes and ending on the last byte: the styles of both paths and of the
+// literal passes agree.
+TEST(ComputeRecolorStyles, PiecesAcrossBlockEdgesMatchTheScalarPathAndThePasses) {
+  const std::string manyValues = [] {
+    std::string t = "<p";
+    for (int k = 0; k < 19; ++k) t += " a" + std::to_string(k) + "=\"v" + std::string(k, 'x') + "\"";
+    return t + ">";
+  }();
+  const std::string longValue = "<a href=\"" + std::string(70, 'u') + "\" title='" + std::string(33, 't') + "'>";
+  const std::string longTag = "<" + std::string(40, 'b') + ">";
+  const std::string_view pieces[] = {
+      "<a href=\"x\">",   // a tag and one value
+      "<a>",               // a tag alone
+      "<b x=\"\"\"\">",     // values side by side, empty
+      "<a x=\"1 'y\" z' >",  // the two kinds overlapping
+      "<a x='1 \"2\" 3'>",   // one kind inside the other
+      "<!-- c <b> -->",    // a tag inside a comment
+      "<a <!-- x=\"1\" -->",  // a comment inside a tag
+      "<!-->",             // the markers sharing hyphens
+      "<a x=\"1\" <b y=\"2\">",  // a tag opened inside a tag
+      ">\"q\"<",             // a stray ">" before quotes
+      "<<a>\"q\" <b>",       // a value outside the tags, before the next one
+      "<<a>'q'<b x=\"\">",
+      "<a x=\"",            // an unclosed value
+      "<a",                // an unclosed tag
+      manyValues,
+      longValue,
+      longTag,
+  };
+  std::vector<StyleId> literal;
+  for (const std::string_view filler : {"ab"sv, "a<b>c"sv}) {
+    for (const std::string_view piece : pieces) {
+      for (std::size_t before = 0; before <= 130; ++before) {
+        std::string text;
+        while (text.size() < before) text += filler;
+        text.resize(before);
+        text += piece;
+        const std::string what = ::testing::PrintToString(text);
+        ExpectVectorEqualsScalar(text, what);
+        ExpectVectorEqualsScalar(text + std::string(100, 'z'), what + " and 100 bytes");
+        if (before % 13 == 0 || before % 16 <= 1 || before % 16 == 15) {
+          MemorySurface passes(text);
+          test::RecolorAllLiteral(passes);
+          ASSERT_EQ(StyledText(text, ComputeRecolorStyles(text)), StyledText(passes)) << what;
+        }
+      }
+    }
+  }
 }
 
 // The styles put together from the stretches the windowed sweep hands over;
