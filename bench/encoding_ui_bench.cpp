@@ -39,14 +39,23 @@ const std::string& Utf8_100MB() {
 }
 
 const std::string& Of(int which) { return which == 0 ? ShiftJis100MB() : Utf8_100MB(); }
+
+// The file as the open reads it: in pieces.
+TextPieces PiecesOf(int which) {
+  TextPieces pieces;
+  const std::string& file = Of(which);
+  for (std::size_t i = 0; i < file.size(); i += 1 << 16) pieces.Append(std::string_view(file).substr(i, 1 << 16));
+  return pieces;
+}
 const char* NameOf(int which) { return which == 0 ? "Shift_JIS" : "UTF-8"; }
 
 void BM_DetectAndDecode(benchmark::State& state) {
   const std::string& file = Of(static_cast<int>(state.range(0)));
+  const TextPieces pieces = PiecesOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    DecodedText d = DetectAndDecode(file);
+    DecodedText d = DetectAndDecode(pieces);
     if (d.encoding.IsBytes()) state.SkipWithError("kept as bytes");
-    benchmark::DoNotOptimize(d.text.data());
+    benchmark::DoNotOptimize(d.text.size());
   }
   state.SetLabel(NameOf(static_cast<int>(state.range(0))));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
@@ -54,23 +63,24 @@ void BM_DetectAndDecode(benchmark::State& state) {
 BENCHMARK(BM_DetectAndDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_Encode(benchmark::State& state) {
-  const DecodedText d = DetectAndDecode(Of(static_cast<int>(state.range(0))));
+  DecodedText d = DetectAndDecode(PiecesOf(static_cast<int>(state.range(0))));
+  const std::string text = std::move(d.text).Join();
   for (auto _ : state) {
-    EncodedText e = Encode(d.text, d.encoding);
+    EncodedText e = Encode(text, d.encoding);
     if (e.unencodable) state.SkipWithError("unencodable");
     benchmark::DoNotOptimize(e.bytes.data());
   }
   state.SetLabel(NameOf(static_cast<int>(state.range(0))));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Encode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The whole open into a surface: decided, decoded, split into lines, set.
 void BM_OpenIntoSurface(benchmark::State& state) {
-  const std::string& file = Of(static_cast<int>(state.range(0)));
+  const TextPieces pieces = PiecesOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     MemorySurface surface;
-    DecodedText d = DetectAndDecode(file);
+    DecodedText d = DetectAndDecode(pieces);
     TextLoadArchive lines(std::move(d.text));
     if (LoadText(surface, lines) != LoadResult::Loaded) state.SkipWithError("not loaded");
   }

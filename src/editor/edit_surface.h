@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/text_pieces.h"
+
 namespace lumbrel {
 
 using Position = std::int32_t;  // byte offset into the text
@@ -145,6 +147,9 @@ class CEditSurface {
   virtual std::string GetLine(Line line) const = 0;
   // Replaces the whole text; not recorded for undo.
   virtual void SetText(std::string_view text) = 0;
+  // The same from a text in pieces, each let go once the surface has it: a
+  // control may take a large text without a second whole copy.
+  virtual void TakeText(TextPieces text) { SetText(std::move(text).Join()); }
 
   virtual bool GetModify() const = 0;
   virtual void SetModify(bool modified) = 0;

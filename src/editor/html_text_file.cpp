@@ -18,16 +18,17 @@ std::size_t ReadLineAt(std::string_view text, std::size_t pos, std::string& line
 
 LoadResult LoadText(CEditSurface& surface, LineArchive& ar) {
   const std::size_t limit = static_cast<std::size_t>(surface.GetTextLimit());
-  std::string text;
+  // In pieces, as the archive may let its own go while the lines are read.
+  TextPieces text;
   std::string line;
   while (ar.ReadString(line)) {
     // The added CRs can push a file that fitted on disk over the limit.
     if (text.size() + line.size() + 2 > limit) return LoadResult::TooLarge;
-    text += line;
-    text += "\r\n";
+    text.Append(line);
+    text.Append("\r\n");
   }
   if (!ar.Good()) return LoadResult::ReadFailed;
-  surface.SetText(text);
+  surface.TakeText(std::move(text));
   surface.SetModify(false);
   return LoadResult::Loaded;
 }

@@ -44,7 +44,7 @@ enum class LoadResult {
 };
 
 // Reads every line, gives each one CR LF, puts the whole text in with
-// SetText and clears the modified flag. Unless Loaded, the surface is left
+// TakeText and clears the modified flag. Unless Loaded, the surface is left
 // exactly as it was: a text is never cut to fit.
 LoadResult LoadText(CEditSurface& surface, LineArchive& ar);
 

@@ -9,14 +9,15 @@
 #include <utility>
 
 #include "editor/html_text_file.h"
+#include "editor/text_pieces.h"
 
 namespace lumbrel {
 
 class TextLoadArchive : public LineArchive {
  public:
-  // The text is let go once its last line is read, before the reader puts
-  // the lines together: a large file is not held twice over.
-  explicit TextLoadArchive(std::string text) : m_text(std::move(text)) {}
+  // Each piece of the text is let go once its lines are read, while the
+  // reader puts the lines together: a large file is not held twice over.
+  explicit TextLoadArchive(TextPieces text) : m_text(std::move(text)) {}
 
   bool IsLoading() const override { return true; }
   bool ReadString(std::string& line) override;
@@ -24,7 +25,8 @@ class TextLoadArchive : public LineArchive {
   bool Good() const override { return true; }
 
  private:
-  std::string m_text;
+  TextPieces m_text;
+  std::string m_piece;  // the piece being read, taken from m_text
   std::size_t m_pos = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -222,6 +223,38 @@ std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncod
   }
   if (!exact) return std::nullopt;
   return Joined(texts);
+}
+
+std::optional<TextPieces> DecodeExactly(const TextPieces& bytes, const TextEncoding& e) {
+  const auto& pieces = bytes.Pieces();
+  // Pieces are cut after LFs, so where an LF is always a character of its
+  // own each piece decodes alone exactly as it would in the whole.
+  if (pieces.size() <= 1 || !(e.IsBytes() || IsUtf8(e) || SplitsAtLineEnds(e))) {
+    std::optional<std::string> text =
+        DecodeExactly(pieces.size() == 1 ? std::string_view(pieces.front()) : bytes.Substr(0, bytes.size()), e);
+    if (!text) return std::nullopt;
+    return TextPieces::Of(std::move(*text));
+  }
+  // The mark, if any, is the first piece's.
+  const TextEncoding rest{e.name, false};
+  std::vector<std::optional<std::string>> texts(pieces.size());
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&] {
+    for (std::size_t i; !failed && (i = next++) < pieces.size();)
+      if (!(texts[i] = DecodeExactly(pieces[i], i == 0 ? e : rest))) failed = true;
+  };
+  // Converters are slow enough to be worth several cores on a large file.
+  const bool parallel = SplitsAtLineEnds(e) && bytes.size() >= kSplitFrom;
+  const std::size_t helpers = parallel ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1 : 0;
+  std::vector<std::future<void>> running;
+  for (std::size_t k = 0; k < helpers; ++k) running.push_back(std::async(std::launch::async, work));
+  work();
+  for (auto& r : running) r.get();
+  if (failed) return std::nullopt;
+  TextPieces out;
+  for (auto& t : texts) out.Push(std::move(*t));
+  return out;
 }
 
 EncodedText Encode(std::string_view text, const TextEncoding& e) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "editor/text_encoding.h"
+#include "editor/text_pieces.h"
 
 namespace lumbrel {
 
@@ -21,6 +22,8 @@ bool IsKnownEncoding(const TextEncoding& e);
 // gives the bytes themselves; a BOM encoding needs its mark, which is not
 // part of the text.
 std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncoding& e);
+// The same for bytes in pieces, the text in pieces too.
+std::optional<TextPieces> DecodeExactly(const TextPieces& bytes, const TextEncoding& e);
 
 // The first piece of a text that an encoding cannot hold.
 struct Unencodable {

@@ -22,30 +22,65 @@ bool IsEuropeanSingleByte(std::string_view name) {
   return name.starts_with("ISO-8859-") || name.starts_with("WINDOWS-125");
 }
 
-std::optional<DecodedText> Try(std::string_view bytes, const TextEncoding& e) {
+std::optional<DecodedText> Try(const TextPieces& bytes, const TextEncoding& e) {
   if (auto text = DecodeExactly(bytes, e)) return DecodedText{e, std::move(*text)};
   return std::nullopt;
 }
 
-std::optional<TextEncoding> Declared(std::string_view bytes) {
-  const std::optional<std::string> label = DeclaredCharset(bytes);
+// The page's first bytes, enough for the charset prescan.
+constexpr std::size_t kHeadBytes = 4096;
+
+std::optional<TextEncoding> Declared(const TextPieces& bytes) {
+  const std::optional<std::string> label = DeclaredCharset(bytes.Substr(0, kHeadBytes));
   if (!label) return std::nullopt;
   std::optional<TextEncoding> e = EncodingForLabel(*label);
   if (!e || !IsKnownEncoding(*e)) return std::nullopt;
   return e;
 }
 
-DecodedText AsBytes(std::string bytes) { return {kBytes, std::move(bytes)}; }
+DecodedText AsBytes(TextPieces bytes) { return {kBytes, std::move(bytes)}; }
+
+bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// Pieces end after LFs, and no escape or UTF-8 sequence holds one: each
+// piece tells for itself.
+bool IsIso2022JpFile(const TextPieces& bytes) {
+  bool escape = false;
+  for (const std::string& p : bytes.Pieces()) {
+    if (std::any_of(p.begin(), p.end(), IsHigh)) return false;
+    escape = escape || IsIso2022JpText(p);
+  }
+  return escape;
+}
+
+Utf8Check CheckUtf8File(const TextPieces& bytes) {
+  Utf8Check all{true, true};
+  for (const std::string& p : bytes.Pieces()) {
+    const Utf8Check c = CheckUtf8(p);
+    if (!c.valid) return {false, false};
+    all.ascii = all.ascii && c.ascii;
+  }
+  return all;
+}
 
 }  // namespace
 
-std::optional<TextEncoding> GuessEncoding(std::string_view bytes) {
-  const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-  const std::size_t from = static_cast<std::size_t>(high - bytes.begin());
-  // Back to the start of the line, so an escape or a lead byte before it counts.
-  const std::size_t lineStart = bytes.rfind('\n', from == 0 ? 0 : from - 1);
-  const std::size_t start = (lineStart == std::string_view::npos || from == 0) ? 0 : lineStart + 1;
-  const std::string_view sample = bytes.substr(start, kSampleBytes);
+std::optional<TextEncoding> GuessEncoding(const TextPieces& bytes) {
+  // The line of the first byte that is not ASCII, so an escape or a lead
+  // byte before it counts, and what follows.
+  std::size_t start = 0, offset = 0;
+  for (const std::string& p : bytes.Pieces()) {
+    const auto high = std::find_if(p.begin(), p.end(), IsHigh);
+    if (high != p.end()) {
+      const std::size_t at = static_cast<std::size_t>(high - p.begin());
+      const std::size_t lf = at == 0 ? std::string::npos : p.rfind('\n', at - 1);
+      if (lf != std::string::npos) start = offset + lf + 1;
+      break;
+    }
+    if (const std::size_t lf = p.rfind('\n'); lf != std::string::npos) start = offset + lf + 1;
+    offset += p.size();
+  }
+  const std::string sample = bytes.Substr(start, kSampleBytes);
 
   std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> det(uchardet_new(), uchardet_delete);
   if (!det || uchardet_handle_data(det.get(), sample.data(), sample.size()) != 0) return std::nullopt;
@@ -58,16 +93,16 @@ std::optional<TextEncoding> GuessEncoding(std::string_view bytes) {
   return std::nullopt;
 }
 
-DecodedText DetectAndDecode(std::string bytes) {
-  if (const std::optional<ByteOrderMark> bom = FindByteOrderMark(bytes)) {
+DecodedText DetectAndDecode(TextPieces bytes) {
+  if (const std::optional<ByteOrderMark> bom = FindByteOrderMark(bytes.Substr(0, kHeadBytes))) {
     if (auto d = Try(bytes, bom->encoding)) return std::move(*d);
     return AsBytes(std::move(bytes));
   }
-  if (IsIso2022JpText(bytes)) {
+  if (IsIso2022JpFile(bytes)) {
     if (auto d = Try(bytes, kIso2022Jp)) return std::move(*d);
     return AsBytes(std::move(bytes));
   }
-  const Utf8Check utf8 = CheckUtf8(bytes);
+  const Utf8Check utf8 = CheckUtf8File(bytes);
   if (utf8.valid && !utf8.ascii) return {kUtf8, std::move(bytes)};
   const std::optional<TextEncoding> declared = Declared(bytes);
   if (utf8.ascii) {

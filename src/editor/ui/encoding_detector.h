@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "editor/text_encoding.h"
+#include "editor/text_pieces.h"
 
 namespace lumbrel {
 
 struct DecodedText {
   TextEncoding encoding;  // Bytes when no encoding gives the bytes back
-  std::string text;       // UTF-8; for Bytes, the file's own bytes
+  TextPieces text;        // UTF-8; for Bytes, the file's own bytes
 };
 
 // In this order: a byte-order mark; seven-bit bytes with ISO-2022-JP's
@@ -22,10 +23,10 @@ struct DecodedText {
 // too, so then Shift_JIS and EUC-JP are tried first. A candidate wins only
 // if its text encodes back to exactly the bytes (a declared one that does
 // not is passed over); when none does, the bytes stay as they are.
-DecodedText DetectAndDecode(std::string bytes);
+DecodedText DetectAndDecode(TextPieces bytes);
 
 // The statistical detector's answer among the encodings it may give, or
 // nullopt when it is unsure or names another kind of encoding.
-std::optional<TextEncoding> GuessEncoding(std::string_view bytes);
+std::optional<TextEncoding> GuessEncoding(const TextPieces& bytes);
 
 }  // namespace lumbrel

@@ -40,10 +40,9 @@ bool FileLoadArchive::ReadString(std::string& line) {
   return true;
 }
 
-bool FileLoadArchive::ReadAll(std::string& bytes) {
-  bytes.clear();
+bool FileLoadArchive::ReadAll(TextPieces& bytes) {
+  bytes = TextPieces();
   if (!m_good) return false;
-  bytes.reserve(static_cast<std::size_t>(std::max<qint64>(m_file.size(), 0)));
   char buf[1 << 16];
   for (;;) {
     const qint64 n = m_file.read(buf, sizeof buf);
@@ -52,7 +51,7 @@ bool FileLoadArchive::ReadAll(std::string& bytes) {
       return false;
     }
     if (n == 0) return true;
-    bytes.append(buf, static_cast<std::size_t>(n));
+    bytes.Append(std::string_view(buf, static_cast<std::size_t>(n)));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "editor/html_text_file.h"
+#include "editor/text_pieces.h"
 #include "editor/ui/file_saver.h"
 
 namespace lumbrel {
@@ -15,9 +16,9 @@ class FileLoadArchive : public LineArchive {
  public:
   bool Open(const QString& path);
   qint64 Size() const { return m_file.size(); }
-  // Every byte of the file at once, for deciding its encoding; false (and
-  // the archive bad) when reading failed part-way.
-  bool ReadAll(std::string& bytes);
+  // Every byte of the file, for deciding its encoding; false (and the
+  // archive bad) when reading failed part-way.
+  bool ReadAll(TextPieces& bytes);
   QString ErrorString() const { return m_file.errorString(); }
 
   bool IsLoading() const override { return true; }

@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <utility>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/app_name.h"
 #include "assist/recolor.h"
@@ -23,6 +26,8 @@ namespace {
 
 // Styles are moved between the control and us this many bytes at a time.
 constexpr Position kStyleChunk = 65536;
+// Room left after a whole text is put in, for the first keys typed.
+constexpr std::size_t kTypingRoom = 1 << 16;
 
 void ShowOwnerlessMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text),
@@ -321,12 +326,36 @@ void CHtmlEdit::InsertTyped(std::string_view text) {
 }
 
 void CHtmlEdit::SetText(std::string_view text) {
-  if (text.size() > static_cast<std::size_t>(m_textLimit)) return;
+  PutWholeText(text.size(), [&] { SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.data()); });
+}
+
+void CHtmlEdit::TakeText(TextPieces text) {
+  PutWholeText(text.size(), [&] {
+    while (!text.empty()) {
+      {
+        const std::string piece = text.PopFront();
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+      }
+#if defined(__GLIBC__)
+      // The heap keeps what a piece held unless told: given back now, the
+      // text is not held twice over until the last piece is in.
+      malloc_trim(0);
+#endif
+    }
+  });
+}
+
+void CHtmlEdit::PutWholeText(std::size_t size, const std::function<void()>& put) {
+  if (size > static_cast<std::size_t>(m_textLimit)) return;
   const ChangeScope scope(*this);
   Send(SCI_SETUNDOCOLLECTION, 0);
   Send(SCI_CLEARALL);
-  SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-  StyleRange(0, static_cast<Position>(text.size()), StyleNumber(CharStyle{m_defaultColour, false}));
+  // Room for all of it first: a buffer grown as the text comes is copied to
+  // a larger one each time, and held twice while it is. A little more, so
+  // the first keys typed do not grow it again.
+  Send(SCI_ALLOCATE, static_cast<unsigned long>(size) + kTypingRoom);
+  put();
+  StyleRange(0, static_cast<Position>(size), StyleNumber(CharStyle{m_defaultColour, false}));
   Send(SCI_SETUNDOCOLLECTION, 1);
   Send(SCI_EMPTYUNDOBUFFER);
   m_deletedStyles.clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   Line GetLineCount() const override;
   std::string GetLine(Line line) const override;
   void SetText(std::string_view text) override;
+  void TakeText(TextPieces text) override;
   bool GetModify() const override;
   void SetModify(bool modified) override;
   bool CanUndo() const override;
@@ -124,6 +126,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   // Replaces [start, end) with text as one change; false when refused.
   bool Replace(Position start, Position end, std::string_view text, bool undoable,
                std::optional<CharStyle> style = std::nullopt);
+  // Replaces the whole text with `size` bytes that `put` adds at the end.
+  void PutWholeText(std::size_t size, const std::function<void()>& put);
   // After a change made with the undo collection off: the history before it
   // no longer fits the text.
   void EndUnrecordedChange(bool changed);

@@ -61,7 +61,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   if (view && ar.Size() == 0 && view->GetSurface().GetTextLength() > 0) view->GetSurface().SetText({});
   DecodedText decoded{kUtf8, {}};
   if (view && ar.Size() > 0) {
-    std::string bytes;
+    TextPieces bytes;
     if (!ar.ReadAll(bytes)) {
       SetModifiedFlag(wasModified);
       return Failure(kReadFailed, path);
@@ -79,7 +79,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   return {};
 }
 
-CLumbrelDoc::FileResult CLumbrelDoc::PutText(std::string text, const QString& path) {
+CLumbrelDoc::FileResult CLumbrelDoc::PutText(TextPieces text, const QString& path) {
   TextLoadArchive lines(std::move(text));
   switch (GetFirstView()->Serialize(lines)) {
     case LoadResult::Loaded:
@@ -99,9 +99,10 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   if (!ar.Open(m_path)) return Failure(kOpenFailed, m_path);
   if (ar.Size() > view->GetSurface().GetTextLimit()) return Failure(kTooLarge, m_path);
   const FileStamp stamp = FileStamp::Of(m_path);
-  std::string bytes;
+  TextPieces bytes;
   if (!ar.ReadAll(bytes)) return Failure(kReadFailed, m_path);
-  const std::optional<std::string> text = DecodeExactly(bytes, encoding);
+  std::optional<TextPieces> text = DecodeExactly(bytes, encoding);
+  bytes = TextPieces();
   if (!text)
     return {false, QString::fromUtf8(kNotInEncoding)
                        .arg(QDir::toNativeSeparators(m_path), QString::fromStdString(DisplayName(encoding))),

@@ -100,7 +100,7 @@ class CLumbrelDoc : public QObject {
   void CheckModified();
   // Puts the text into the first view as a load does; the modified flag is
   // the caller's.
-  FileResult PutText(std::string text, const QString& path);
+  FileResult PutText(TextPieces text, const QString& path);
 
   std::vector<CLumbrelView*> m_views;
   QString m_path;

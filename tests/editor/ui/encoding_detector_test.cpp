@@ -73,21 +73,56 @@ TEST(EncodingDetector, DecidesAndDecodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const DecodedText d = DetectAndDecode(c.bytes);
+    DecodedText d = DetectAndDecode(TextPieces::Of(c.bytes));
+    const std::string text = std::move(d.text).Join();
     EXPECT_EQ(d.encoding, c.encoding);
-    EXPECT_EQ(d.text, c.text ? std::string(c.text) : c.bytes);
+    EXPECT_EQ(text, c.text ? std::string(c.text) : c.bytes);
     // Whatever won gives the file back.
-    EXPECT_EQ(Encode(d.text, d.encoding).bytes, c.bytes);
+    EXPECT_EQ(Encode(text, d.encoding).bytes, c.bytes);
   }
 }
 
 TEST(EncodingDetector, CorpusFilesKeepEveryByte) {
   for (const test::CorpusFile& f : test::LoadCorpus()) {
     SCOPED_TRACE(f.name);
-    const DecodedText d = DetectAndDecode(f.bytes);
+    DecodedText d = DetectAndDecode(TextPieces::Of(f.bytes));
     const bool cp932 = f.name.starts_with("derived_") && f.name.find("cp932") != std::string::npos;
     EXPECT_EQ(d.encoding, cp932 ? kShiftJis : kUtf8);
-    EXPECT_EQ(Encode(d.text, d.encoding).bytes, f.bytes);
+    EXPECT_EQ(Encode(std::move(d.text).Join(), d.encoding).bytes, f.bytes);
+  }
+}
+
+// A file read in many pieces is decided and decoded as the whole would be:
+// lines of each encoding where the sign that decides (a stray byte, the
+// first byte that is not ASCII, an escape) comes only in a later piece.
+TEST(EncodingDetector, PiecesDecideAsTheWholeFile) {
+  auto lines = [](const std::string& line, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += line + "\r\n";
+    return s;
+  };
+  const std::string ascii = lines("<p>plain text</p>", 40);
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"UTF-8 after ASCII", ascii + lines("<p>" + kGreeting + "</p>", 20)},
+      {"a stray byte late in UTF-8", lines("<p>" + kGreeting + "</p>", 30) + "<p>\xFF</p>\r\n"},
+      {"Shift_JIS after ASCII", ascii + lines("<p>" + kSjisGreeting + "</p>", 20)},
+      {"EUC-JP labelled", "<meta charset=\"EUC-JP\">\r\n" + ascii + lines(kEucGreeting, 20)},
+      {"ISO-2022-JP late", ascii + lines("\x1B$B$3$s$K$A$O\x1B(B", 10)},
+      {"ASCII labelled Shift_JIS", "<meta charset=\"Shift_JIS\">\r\n" + ascii},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + ascii + lines(kGreeting, 20)},
+      {"UTF-16LE with its mark", "\xFF\xFE"s + lines("<\0p\0>\0a\0"s, 40)},  // LF bytes inside characters
+      {"bytes that fit nothing late", ascii + "\x81\x20\x8E\x20\xC3\x28\xFF\xFE\r\n" + ascii},
+  };
+  for (const auto& f : test::LoadCorpus()) files.emplace_back(f.name, f.bytes);
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    DecodedText whole = DetectAndDecode(TextPieces::Of(bytes));
+    TextPieces cut(64);
+    for (std::size_t i = 0; i < bytes.size(); i += 5) cut.Append(std::string_view(bytes).substr(i, 5));
+    ASSERT_GT(cut.Pieces().size(), 4u);
+    DecodedText pieces = DetectAndDecode(std::move(cut));
+    EXPECT_EQ(pieces.encoding, whole.encoding);
+    EXPECT_TRUE(std::move(pieces.text).Join() == std::move(whole.text).Join());
   }
 }
 

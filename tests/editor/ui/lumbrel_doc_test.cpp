@@ -53,6 +53,23 @@ void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kMegabyteLine(1 << 20, 'x');
 
+// Some megabytes of lines with every kind of line end, a lone CR inside a
+// line and no end on the last, over the points where the file is cut into
+// pieces; and the text that opening it gives.
+FileCase SeveralMegabytes() {
+  FileCase c{"SeveralMegabytesOfMixedLineEnds", {}, {}, {}};
+  const char* const ends[] = {"\n", "\r\n", "\r\r\n", "\n"};
+  for (int i = 0; c.file.size() < 3'500'000; ++i) {
+    const std::string line = "<p class=\"c" + std::to_string(i) + "\">行 " + std::to_string(i) + (i % 7 ? "" : "\r.") + "</p>";
+    c.file += line + ends[i % 4];
+    c.text += line + (i % 4 == 2 ? "\r\r\n" : "\r\n");
+  }
+  c.file += "last";
+  c.text += "last\r\n";
+  c.saved = c.text;
+  return c;
+}
+
 const FileCase kFileCases[] = {
     {"NoFinalLineEnd", "a\r\nb", "a\r\nb\r\n", "a\r\nb\r\n"},
     {"BareLf", "a\nb\n", "a\r\nb\r\n", "a\r\nb\r\n"},
@@ -64,6 +81,7 @@ const FileCase kFileCases[] = {
     {"NulAndInvalidUtf8", "a\0b\r\n\xff\xfe\xc3(\x80\r\n"s, "a\0b\r\n\xff\xfe\xc3(\x80\r\n"s,
      "a\0b\r\n\xff\xfe\xc3(\x80\r\n"s},
     {"MegabyteLine", kMegabyteLine + "\r\nz", kMegabyteLine + "\r\nz\r\n", kMegabyteLine + "\r\nz\r\n"},
+    SeveralMegabytes(),
 };
 
 class DocFileRoundTrip : public DocFiles, public testing::WithParamInterface<FileCase> {};
@@ -76,6 +94,7 @@ TEST_P(DocFileRoundTrip, OpenThenSaveOverIt) {
   ASSERT_TRUE(doc.Load(path)) << doc.Load(path).message.toStdString();
   EXPECT_EQ(Text().GetText(), c.text);
   EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(Text().CanUndo());
   EXPECT_EQ(doc.GetPathName(), path);
   EXPECT_EQ(doc.GetTitle(), "page.html");
 
