@@ -1,11 +1,19 @@
 // The full recolour on the in-memory surface over each corpus file and over
 // 1, 10 and 100 MB made from the corpus; the styles alone into a kept
 // buffer, by the vector and the scalar path; and the literal five passes on
-// the smaller files for comparison (they are quadratic in the quotes).
+// the smaller files for comparison (they are quadratic in the quotes). Two
+// floors for the styles: clearing a buffer as long as the text, and finding
+// the four bytes sixteen at a time with nothing done at them.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "assist/recolor.h"
 #include "editor/memory_surface.h"
@@ -46,6 +54,33 @@ void RunCompute(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+void RunClearFloor(benchmark::State& state, const std::string& text) {
+  std::vector<char> styles(text.size());
+  for (auto _ : state) {
+    std::memset(styles.data(), 0, styles.size());
+    benchmark::DoNotOptimize(styles.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+#if defined(__SSE2__)
+void RunScanFloor(benchmark::State& state, const std::string& text) {
+  const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+  const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+  for (auto _ : state) {
+    unsigned any = 0;
+    for (std::size_t i = 0; i + 16 <= text.size(); i += 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+      any |= static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lt), _mm_cmpeq_epi8(b, gt)),
+                                                                   _mm_or_si128(_mm_cmpeq_epi8(b, dq), _mm_cmpeq_epi8(b, sq)))));
+      benchmark::DoNotOptimize(any);
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+#endif
+
 void RunLiteral(benchmark::State& state, const std::string& text) {
   MemorySurface s(text);
   for (auto _ : state) {
@@ -83,6 +118,12 @@ const int kRegistered = [] {
                                  })
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("FloorClear/100MB", [](benchmark::State& st) { RunClearFloor(st, BigText(100)); })
+      ->Unit(benchmark::kMillisecond);
+#if defined(__SSE2__)
+  benchmark::RegisterBenchmark("FloorScan/100MB", [](benchmark::State& st) { RunScanFloor(st, BigText(100)); })
+      ->Unit(benchmark::kMillisecond);
+#endif
   return 0;
 }();
 
