@@ -61,7 +61,8 @@ launch_and_type() {
 check_tree() {
   local what=$1 prefix=$2 f missing=""
   for f in lib/lumbrel/lumbrel lib/lumbrel/tag.dat lib/lumbrel/param.dat lib/lumbrel/lumbrel_help.html \
-    share/applications/lumbrel.desktop share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/lumbrel.png; do
+    share/applications/lumbrel.desktop share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/lumbrel.png \
+    share/doc/lumbrel/qscintilla/LICENSE share/doc/lumbrel/qscintilla/LICENSE.scintilla; do
     [ -f "$prefix/$f" ] || missing+=" $f"
   done
   [ "$(readlink -f "$prefix/bin/lumbrel")" = "$(readlink -f "$prefix/lib/lumbrel/lumbrel")" ] || missing+=" bin/lumbrel"
@@ -124,6 +125,13 @@ if ! (cd "$BUILD" && cpack -G DEB >"$work/cpack.log" 2>&1); then
 fi
 deb=$(ls "$BUILD"/lumbrel_*.deb)
 pass "cpack makes $(basename "$deb")"
+# The text control is linked in statically, not taken from the system.
+depends=$(dpkg-deb -f "$deb" Depends)
+if grep -qi qscintilla <<<"$depends"; then
+  fail "the package depends on no QScintilla library: $depends"
+else
+  pass "the package depends on no QScintilla library"
+fi
 if dpkg_retry -i "$deb"; then
   pass "dpkg -i installs it"
   check_tree "package" /usr
