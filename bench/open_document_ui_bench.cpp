@@ -1,8 +1,10 @@
 // Opening a document: a 10 MB and a 100 MB HTML file loaded through
 // CLumbrelDoc::Load into a view's CHtmlEdit, then the view's initial update
-// (the first full recolour). Each open runs in a fresh process of this same
-// program, so its peak memory (VmHWM) is its own; "peak_x" is that peak
-// above the memory in use before the open, over the file's size.
+// (the first full recolour), into an empty view (/0) and over a text already
+// there (/1), which the open may not lose if it fails. Each open runs in a
+// fresh process of this same program, so its peak memory (VmHWM) is its own;
+// "peak_x" is that peak above the memory in use before the open, over the
+// file's size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,12 +32,14 @@ namespace lumbrel {
 namespace {
 
 constexpr const char* kMeasureSwitch = "--measure-open=";
+constexpr const char* kOverTextSwitch = "--over-text";
 
 
 // The child's part: one open, then "seconds peak-bytes-above-start".
-int MeasureOpen(const QString& path) {
+int MeasureOpen(const QString& path, bool overText) {
   CLumbrelDoc doc;
   CLumbrelView view(&doc, nullptr, LUMBREL_BENCH_DATA_DIR "/");
+  if (overText) view.GetSurface().SetText("<p>an earlier page</p>\r\n");
   const long before = StatusKb("VmRSS:");
   QElapsedTimer timer;
   timer.start();
@@ -53,6 +57,7 @@ int MeasureOpen(const QString& path) {
 
 void BM_OpenDocument(benchmark::State& state) {
   const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * 1'000'000;
+  const bool overText = state.range(1) != 0;
   QTemporaryDir dir;
   const QString path = dir.filePath("big.html");
   {
@@ -67,7 +72,9 @@ void BM_OpenDocument(benchmark::State& state) {
   double peakRatio = 0;
   for (auto _ : state) {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString(kMeasureSwitch) + path});
+    QStringList args{QString(kMeasureSwitch) + path};
+    if (overText) args << kOverTextSwitch;
+    child.start(QCoreApplication::applicationFilePath(), args);
     child.waitForFinished(-1);
     double seconds = 0;
     long long peak = 0;
@@ -83,8 +90,7 @@ void BM_OpenDocument(benchmark::State& state) {
   state.counters["MB"] = size / 1e6;
 }
 BENCHMARK(BM_OpenDocument)
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgsProduct({{10, 100}, {0, 1}})
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
@@ -98,9 +104,10 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   lumbrel::RegisterFontSubstitutions();
+  const bool overText = argc > 2 && std::strcmp(argv[argc - 1], lumbrel::kOverTextSwitch) == 0;
   for (int i = 1; i < argc; ++i)
     if (std::strncmp(argv[i], lumbrel::kMeasureSwitch, std::strlen(lumbrel::kMeasureSwitch)) == 0)
-      return lumbrel::MeasureOpen(QString::fromLocal8Bit(argv[i] + std::strlen(lumbrel::kMeasureSwitch)));
+      return lumbrel::MeasureOpen(QString::fromLocal8Bit(argv[i] + std::strlen(lumbrel::kMeasureSwitch)), overText);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

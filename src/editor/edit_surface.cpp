@@ -5,6 +5,21 @@
 
 namespace lumbrel {
 
+void CEditSurface::TakeText(std::size_t size, const std::function<bool(std::string&)>& next) {
+  std::string text, piece;
+  text.reserve(size);
+  while (next(piece)) text += piece;
+  SetText(text);
+}
+
+void CEditSurface::TakeText(TextPieces text) {
+  TakeText(text.size(), [&](std::string& piece) {
+    if (text.Pieces().empty()) return false;
+    piece = text.PopFront();
+    return true;
+  });
+}
+
 std::optional<StyleId> StyleIdOf(const CharStyle& s) {
   for (int i = 0; i < 4; ++i)
     if (kStyles[i] == s) return static_cast<StyleId>(i);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -147,9 +148,11 @@ class CEditSurface {
   virtual std::string GetLine(Line line) const = 0;
   // Replaces the whole text; not recorded for undo.
   virtual void SetText(std::string_view text) = 0;
-  // The same from a text in pieces, each let go once the surface has it: a
-  // control may take a large text without a second whole copy.
-  virtual void TakeText(TextPieces text) { SetText(std::move(text).Join()); }
+  // The same with `size` bytes that `next` gives a piece at a time (false
+  // once none is left), each let go once the surface has it: a control may
+  // take a large text without a second whole copy.
+  virtual void TakeText(std::size_t size, const std::function<bool(std::string&)>& next);
+  void TakeText(TextPieces text);
 
   virtual bool GetModify() const = 0;
   virtual void SetModify(bool modified) = 0;

@@ -16,6 +16,38 @@ std::size_t ReadLineAt(std::string_view text, std::size_t pos, std::string& line
   return next;
 }
 
+namespace {
+
+// The bytes LoadText adds to a piece: one for each LF without a CR before
+// it, two for a last line with no line end. A piece starts a line.
+std::size_t AddedBytes(std::string_view piece) {
+  if (piece.empty()) return 0;
+  std::size_t added = piece.back() == '\n' ? 0 : 2;
+  for (std::size_t lf = piece.find('\n'); lf != std::string_view::npos; lf = piece.find('\n', lf + 1))
+    if (lf == 0 || piece[lf - 1] != '\r') ++added;
+  return added;
+}
+
+}  // namespace
+
+std::size_t LoadedSize(const TextPieces& text) {
+  std::size_t size = 0;
+  for (const std::string& p : text.Pieces()) size += p.size() + AddedBytes(p);
+  return size;
+}
+
+std::string WithCrLf(std::string piece) {
+  if (AddedBytes(piece) == 0) return piece;  // every line ends in CR LF already
+  std::string out, line;
+  out.reserve(piece.size() + AddedBytes(piece));
+  for (std::size_t pos = 0; pos < piece.size();) {
+    pos = ReadLineAt(piece, pos, line);
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
 LoadResult LoadText(CEditSurface& surface, LineArchive& ar) {
   const std::size_t limit = static_cast<std::size_t>(surface.GetTextLimit());
   // In pieces, as the archive may let its own go while the lines are read.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "editor/edit_surface.h"
+#include "editor/text_pieces.h"
 
 namespace lumbrel {
 
@@ -36,6 +37,11 @@ void StripLineEnd(std::string& chunk);
 // from a file (into `line`, without its line end) and returns where the
 // next one starts.
 std::size_t ReadLineAt(std::string_view text, std::size_t pos, std::string& line);
+
+// What LoadText puts in the surface, for a text in pieces that it can be
+// given piece by piece: its size, and each piece with its lines' CR LF.
+std::size_t LoadedSize(const TextPieces& text);
+std::string WithCrLf(std::string piece);
 
 enum class LoadResult {
   Loaded,

@@ -16,13 +16,17 @@ void TextPieces::Append(std::string_view bytes) {
   m_size += bytes.size();
   while (!bytes.empty()) {
     if (m_pieces.empty() || m_lastFull) {
-      // Room for the blocks a reader adds past the piece size before a cut.
+      // Room for the line that runs past the piece size.
       m_pieces.emplace_back().reserve(m_pieceBytes + m_pieceBytes / 8);
       m_lastFull = false;
     }
     std::string& last = m_pieces.back();
-    const std::size_t lf =
-        last.size() + bytes.size() >= m_pieceBytes ? bytes.rfind('\n') : std::string_view::npos;
+    // The first LF that makes the piece full: where the cuts fall depends on
+    // the bytes only, not on how they were handed in.
+    const std::size_t full = m_pieceBytes - 1;
+    const std::size_t lf = last.size() + bytes.size() > full
+                               ? bytes.find('\n', full > last.size() ? full - last.size() : 0)
+                               : std::string_view::npos;
     if (lf == std::string_view::npos) {
       last += bytes;
       return;

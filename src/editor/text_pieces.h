@@ -21,8 +21,9 @@ class TextPieces {
   // The whole text as one piece.
   static TextPieces Of(std::string text);
 
-  // Adds bytes at the end, starting a new piece after their last LF once the
-  // last piece has reached the piece size.
+  // Adds bytes at the end, starting a new piece after the first LF that
+  // brings the last one to the piece size: the same pieces however the
+  // bytes are handed in.
   void Append(std::string_view bytes);
   // Adds a piece as it is; it ends after an LF unless it is the last.
   void Push(std::string piece);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/memory_surface.h"
+#include "editor/text_archive.h"
 #include "support/memory_archive.h"
 
 namespace lumbrel {
@@ -55,6 +56,31 @@ TEST_P(HtmlTextFileRoundTrip, LoadThenSave) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HtmlTextFileRoundTrip, testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file in pieces gives the text reading it whole gives: through the text
+// archive, and piece by piece with the size known first.
+TEST_P(HtmlTextFileRoundTrip, PiecesLoadAsTheWholeFile) {
+  const RoundTrip& c = GetParam();
+  for (const std::string& file : {c.file, c.file + "\n" + c.file + "\r\n\r\n" + c.file}) {
+    MemorySurface whole;
+    MemoryArchive in = MemoryArchive::ForLoading(file);
+    ASSERT_EQ(LoadText(whole, in), LoadResult::Loaded);
+    for (std::size_t pieceBytes : {1, 2, 3, 8}) {
+      SCOPED_TRACE(::testing::PrintToString(file) + " in pieces of " + std::to_string(pieceBytes));
+      TextPieces pieces(pieceBytes);
+      for (char ch : file) pieces.Append(std::string_view(&ch, 1));
+      EXPECT_EQ(LoadedSize(pieces), whole.TextView().size());
+      std::string given;
+      for (const std::string& p : pieces.Pieces()) given += WithCrLf(p);
+      EXPECT_EQ(given, whole.TextView());
+
+      MemorySurface read("previous text");
+      TextLoadArchive lines(std::move(pieces));
+      ASSERT_EQ(LoadText(read, lines), LoadResult::Loaded);
+      EXPECT_EQ(read.TextView(), whole.TextView());
+    }
+  }
+}
 
 TEST(HtmlTextFile, LineLongerThanSaveBufferIsWrittenWhole) {
   const std::string line(70000, 'x');

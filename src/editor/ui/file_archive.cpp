@@ -42,17 +42,33 @@ bool FileLoadArchive::ReadString(std::string& line) {
 
 bool FileLoadArchive::ReadAll(TextPieces& bytes) {
   bytes = TextPieces();
+  for (std::string piece; ReadPiece(piece);) bytes.Push(std::move(piece));
+  return m_good;
+}
+
+bool FileLoadArchive::ReadPiece(std::string& piece) {
   if (!m_good) return false;
   char buf[1 << 16];
-  for (;;) {
+  // Read on until a piece is cut, so it is the one ReadAll would have.
+  while (m_read.Pieces().size() < 2) {
     const qint64 n = m_file.read(buf, sizeof buf);
     if (n < 0) {
       m_good = false;
+      m_read = TextPieces();
       return false;
     }
-    if (n == 0) return true;
-    bytes.Append(std::string_view(buf, static_cast<std::size_t>(n)));
+    if (n == 0) break;
+    m_read.Append(std::string_view(buf, static_cast<std::size_t>(n)));
   }
+  if (m_read.empty()) return false;
+  piece = m_read.PopFront();
+  return true;
+}
+
+bool FileLoadArchive::Rewind() {
+  m_read = TextPieces();
+  m_good = m_good && m_file.seek(0);
+  return m_good;
 }
 
 bool FileStoreArchive::Open(const QString& path) {

@@ -19,6 +19,11 @@ class FileLoadArchive : public LineArchive {
   // Every byte of the file, for deciding its encoding; false (and the
   // archive bad) when reading failed part-way.
   bool ReadAll(TextPieces& bytes);
+  // The next piece of the file as ReadAll cuts it; false at the end, or
+  // when reading failed (the archive is then bad).
+  bool ReadPiece(std::string& piece);
+  // Back to the first byte, to read the file again.
+  bool Rewind();
   QString ErrorString() const { return m_file.errorString(); }
 
   bool IsLoading() const override { return true; }
@@ -29,6 +34,7 @@ class FileLoadArchive : public LineArchive {
  private:
   QFile m_file;
   bool m_good = true;
+  TextPieces m_read;  // read and not yet handed out: never a whole piece more
 };
 
 class FileStoreArchive : public LineArchive {

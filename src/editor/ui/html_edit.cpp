@@ -5,14 +5,12 @@
 #include <QMessageBox>
 #include <algorithm>
 #include <utility>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "app/app_name.h"
 #include "assist/recolor.h"
 #include "assist/ui/completion_popup.h"
 #include "editor/ui/clipboard_offer.h"
+#include "editor/ui/freed_memory.h"
 #include "editor/ui/clipboard_text.h"
 #include "editor/ui/html_edit_accessible.h"
 #include "editor/ui/style_numbers.h"
@@ -329,18 +327,11 @@ void CHtmlEdit::SetText(std::string_view text) {
   PutWholeText(text.size(), [&] { SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.data()); });
 }
 
-void CHtmlEdit::TakeText(TextPieces text) {
-  PutWholeText(text.size(), [&] {
-    while (!text.empty()) {
-      {
-        const std::string piece = text.PopFront();
-        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
-      }
-#if defined(__GLIBC__)
-      // The heap keeps what a piece held unless told: given back now, the
-      // text is not held twice over until the last piece is in.
-      malloc_trim(0);
-#endif
+void CHtmlEdit::TakeText(std::size_t size, const std::function<bool(std::string&)>& next) {
+  PutWholeText(size, [&] {
+    for (std::string piece; next(piece); ReturnFreedMemory()) {
+      SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+      std::string().swap(piece);
     }
   });
 }

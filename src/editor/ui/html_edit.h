@@ -67,7 +67,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   Line GetLineCount() const override;
   std::string GetLine(Line line) const override;
   void SetText(std::string_view text) override;
-  void TakeText(TextPieces text) override;
+  using CEditSurface::TakeText;
+  void TakeText(std::size_t size, const std::function<bool(std::string&)>& next) override;
   bool GetModify() const override;
   void SetModify(bool modified) override;
   bool CanUndo() const override;

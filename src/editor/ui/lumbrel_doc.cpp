@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "editor/text_archive.h"
 #include "editor/ui/encoding_converter.h"
 #include "editor/ui/encoding_detector.h"
 #include "editor/ui/file_archive.h"
 #include "editor/ui/file_stamp.h"
+#include "editor/ui/freed_memory.h"
 #include "editor/ui/lumbrel_view.h"
 
 namespace lumbrel {
@@ -67,9 +70,20 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
       return Failure(kReadFailed, path);
     }
     decoded = DetectAndDecode(std::move(bytes));
-    if (FileResult put = PutText(std::move(decoded.text), path); !put) {
+    std::optional<FileResult> put = PutFileAgain(decoded, ar, path);
+    if (!put) {
+      // The file changed between the reads: the load starts over with what
+      // is there now.
+      if (!ar.Rewind() || !ar.ReadAll(bytes)) {
+        SetModifiedFlag(wasModified);
+        return Failure(kReadFailed, path);
+      }
+      decoded = DetectAndDecode(std::move(bytes));
+      put = PutText(std::move(decoded.text), path);
+    }
+    if (!*put) {
       SetModifiedFlag(wasModified);
-      return put;
+      return *put;
     }
   }
   SetModifiedFlag(false);
@@ -77,6 +91,46 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   SetPathName(path);
   m_diskStamp = stamp;
   return {};
+}
+
+std::optional<CLumbrelDoc::FileResult> CLumbrelDoc::PutFileAgain(DecodedText& decoded, FileLoadArchive& ar,
+                                                                  const QString& path) {
+  CEditSurface& s = GetFirstView()->GetSurface();
+  // Only where the text is the file's bytes, and an empty text is all a
+  // failure has to leave behind: otherwise it goes in as it is.
+  const bool filesBytes = decoded.encoding == kUtf8 || decoded.encoding.IsBytes();
+  if (!filesBytes || s.GetTextLength() > 0 || s.CanUndo()) return PutText(std::move(decoded.text), path);
+  const std::size_t size = LoadedSize(decoded.text);
+  if (size > static_cast<std::size_t>(s.GetTextLimit())) return Failure(kTooLarge, path);
+  // What each piece was, to know the second read finds the same bytes.
+  std::vector<std::pair<std::size_t, std::size_t>> sums;
+  for (const std::string& p : decoded.text.Pieces()) sums.emplace_back(p.size(), std::hash<std::string_view>{}(p));
+  decoded.text = TextPieces();
+  ReturnFreedMemory();
+  if (!ar.Rewind()) return Failure(kReadFailed, path);
+  std::size_t read = 0;
+  bool same = true;
+  s.TakeText(size, [&](std::string& piece) {
+    const bool more = ar.ReadPiece(piece);
+    if (!more) {
+      same = read == sums.size();
+      return false;
+    }
+    if (read == sums.size() || sums[read] != std::pair(piece.size(), std::hash<std::string_view>{}(piece))) {
+      same = false;
+      return false;
+    }
+    ++read;
+    piece = WithCrLf(std::move(piece));
+    return true;
+  });
+  if (same && ar.Good()) {
+    s.SetModify(false);
+    return FileResult{};
+  }
+  s.SetText({});  // the empty text it was
+  if (!ar.Good()) return Failure(kReadFailed, path);
+  return std::nullopt;
 }
 
 CLumbrelDoc::FileResult CLumbrelDoc::PutText(TextPieces text, const QString& path) {

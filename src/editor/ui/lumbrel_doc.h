@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "editor/ui/encoding_detector.h"
+#include "editor/ui/file_archive.h"
 #include "editor/ui/file_stamp.h"
 #include "editor/edit_surface.h"
 #include "editor/text_encoding.h"
@@ -101,6 +103,11 @@ class CLumbrelDoc : public QObject {
   // Puts the text into the first view as a load does; the modified flag is
   // the caller's.
   FileResult PutText(TextPieces text, const QString& path);
+  // The same for a text that is the file's bytes into an empty first view,
+  // reading the file again piece by piece into the control rather than
+  // holding it beside the control's own copy; nullopt (and the text empty
+  // again) when the file no longer has the bytes first read.
+  std::optional<FileResult> PutFileAgain(DecodedText& decoded, FileLoadArchive& ar, const QString& path);
 
   std::vector<CLumbrelView*> m_views;
   QString m_path;

@@ -1,0 +1,10 @@
+// Giving the system back what the heap holds free: a large text let go a
+// piece at a time otherwise stays counted against the program until the
+// heap's top is free, while the control fills up beside it.
+#pragma once
+
+namespace lumbrel {
+
+void ReturnFreedMemory();
+
+}  // namespace lumbrel
