@@ -103,6 +103,20 @@ TEST_P(DocFileRoundTrip, OpenThenSaveOverIt) {
   EXPECT_FALSE(doc.IsModified());
 }
 
+// Into a window that has a text, which a failed open must leave, the file
+// goes in as it was first read: the same text and state as into an empty one.
+TEST_P(DocFileRoundTrip, OpenOverATextGivesTheSameText) {
+  const FileCase& c = GetParam();
+  const QString path = Path("page.html");
+  Write(path, c.file);
+  Text().SetText("<p>an earlier page</p>\r\n");
+
+  ASSERT_TRUE(doc.Load(path));
+  EXPECT_EQ(Text().GetText(), c.text);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(Text().CanUndo());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DocFileRoundTrip, testing::ValuesIn(kFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
