@@ -4,40 +4,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <cstdlib>
 #include <string>
 
 #include "app/fonts.h"
 #include "editor/ui/html_edit.h"
+#include "ui_bench_pages.h"
 
 namespace lumbrel {
 namespace {
-
-constexpr std::size_t kTenMegabytes = 10'000'000;
-
-std::string BigHtml(std::size_t bytes) {
-  static const std::string chunk =
-      "<p class=\"body\">Some text with <a href=\"index.html\">a link</a> and "
-      "<b>bold</b>.</p>\r\n<!-- a comment with > in it -->\r\n"
-      "<td bgcolor='#FFFFFF' width=\"50%\">セル</td>\r\n";
-  std::string t;
-  t.reserve(bytes + chunk.size());
-  while (t.size() < bytes) t += chunk;
-  return t;
-}
 
 void SetUp(CHtmlEdit& edit, const std::string& text) {
   edit.SetDefaultFormat("ＭＳ ゴシック", 240, 0);
   edit.SetTextLimit(kTextLimit);
   edit.SetText(text);
-}
-
-void Press(CHtmlEdit& edit, Qt::Key key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(&edit, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(&edit, &release);
 }
 
 void BM_KeystrokeInTagAtEnd(benchmark::State& state) {

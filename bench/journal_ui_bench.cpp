@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <string>
@@ -16,28 +15,10 @@
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
+#include "ui_bench_pages.h"
 
 namespace lumbrel {
 namespace {
-
-constexpr std::size_t kTenMegabytes = 10'000'000;
-
-std::string BigHtml(std::size_t bytes) {
-  static const std::string chunk =
-      "<p class=\"body\">Some text with <a href=\"index.html\">a link</a> and "
-      "<b>bold</b>.</p>\r\n<td bgcolor='#FFFFFF' width=\"50%\">セル</td>\r\n";
-  std::string t;
-  t.reserve(bytes + chunk.size());
-  while (t.size() < bytes) t += chunk;
-  return t;
-}
-
-void Press(QWidget& w, Qt::Key key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(&w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(&w, &release);
-}
 
 void BM_KeystrokeAtEndOf10MB(benchmark::State& state) {
   const bool journalled = state.range(0) != 0;

@@ -31,8 +31,9 @@
 #include <vector>
 
 #include "app/fonts.h"
-#include "process_memory.h"
 #include "editor/ui/html_edit.h"
+#include "process_memory.h"
+#include "ui_bench_pages.h"
 
 namespace lumbrel {
 namespace {
@@ -83,17 +84,6 @@ int KeysPerCase() {
 
 // ---- documents
 
-std::string Repeat(const std::string& chunk, std::size_t bytes) {
-  std::string t;
-  t.reserve(bytes + chunk.size());
-  while (t.size() < bytes) t += chunk;
-  return t;
-}
-
-const std::string kHtmlChunk =
-    "<p class=\"body\">Some text with <a href=\"index.html\">a link</a> and "
-    "<b>bold</b>.</p>\r\n<!-- a comment with > in it -->\r\n"
-    "<td bgcolor='#FFFFFF' width=\"50%\">セル</td>\r\n";
 // Words and line ends with no "<", ">" or quote: the inside of a tag or a
 // comment that never closes.
 const std::string kPlainChunk = "lorem ipsum dolor sit amet consectetur adipiscing elit\r\n";
@@ -156,12 +146,7 @@ class Window {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
   }
   double Key(Qt::Key key, const QString& text) {
-    return Painted([&] {
-      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-      QApplication::sendEvent(m_edit.get(), &press);
-      QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-      QApplication::sendEvent(m_edit.get(), &release);
-    });
+    return Painted([&] { Press(*m_edit, key, text); });
   }
   void Settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
