@@ -21,17 +21,6 @@ private_home
 cd "$work"
 
 shot() { [ -n "${E2E_SHOTS:-}" ] && import -window root "$E2E_SHOTS/$1.png"; }
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-wait_visible() {
-  wid=""
-  for _ in $(seq "$2"); do
-    wid=$(visible "$1")
-    [ -n "$wid" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
 key() { xdotool key --delay 60 "$@"; sleep 0.2; }
 # Starts the program on $1 and puts the caret at the start of its text.
 open_doc() {

@@ -18,18 +18,6 @@ cd "$work"
 
 # Waits up to 10 s for a message box (captioned with the program's name);
 # when it came, passes $2, keeps a screenshot named $1 and presses OK.
-# Only shown windows count: a closed box lingers unmapped.
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-wait_visible() {
-  wid=""
-  for _ in $(seq "$2"); do
-    wid=$(visible "$1")
-    [ -n "$wid" ] && return 0
-    alive || return 1
-    sleep 0.05
-  done
-  return 1
-}
 answer_box() {
   if ! wait_visible '^lumbrel$' 200; then
     fail "$2"

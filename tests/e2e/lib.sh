@@ -94,6 +94,21 @@ wait_for_window() {
   return 1
 }
 
+# The same for shown windows only (a closed box lingers unmapped): visible
+# prints the id of one whose title matches $1; wait_visible sets wid to it,
+# polling $2 times every 0.05 s while $app_pid lives.
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+wait_visible() {
+  wid=""
+  for _ in $(seq "$2"); do
+    wid=$(visible "$1")
+    [ -n "$wid" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
 # Processor time of the program ($app_pid) so far, in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
 # Waits until the program uses less than 3 ticks in 0.3 s, up to $1 s.
