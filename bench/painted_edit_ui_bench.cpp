@@ -2,9 +2,10 @@
 // visible text control on an X display, each timed until the repaint it
 // causes has been done. 100 MB documents with the caret at the start, the
 // middle and the end, in text, inside a tag, inside a tag that never closes
-// and inside a comment that never closes; pages on one line of 1 and 10 MB;
-// opening a 100 MB one-line page; the peak memory of Select All and typing
-// over 100 MB. Counters: median_ms and worst_ms per key.
+// and inside a comment that never closes; pages on one line of 1, 10 and
+// 100 MB; opening a 100 MB one-line page; the peak memory of Select All and
+// typing over 100 MB, and of typing in a 100 MB one-line page (peak_x).
+// Counters: median_ms and worst_ms per key.
 //
 // Runs on a private Xvfb of its own (or on $DISPLAY when Xvfb is missing);
 // skips with a message when there is no display at all. LUMBREL_BENCH_KEYS
@@ -256,20 +257,25 @@ std::string OneLine(std::size_t bytes) {
   return Repeat(chunk, bytes);
 }
 
+const std::string& OneLineText(int mb) {
+  static std::string texts[3];
+  std::string& text = texts[mb == 1 ? 0 : mb == 10 ? 1 : 2];
+  if (text.empty()) text = OneLine(static_cast<std::size_t>(mb) * kMegabyte);
+  return text;
+}
+
 void RegisterOneLineCases() {
-  for (int mb : {1, 10})
+  for (int mb : {1, 10, 100})
     for (const Spot& s : {kSpots[1], kSpots[2]})
       for (Keys keys : {Keys::Typing, Keys::CaretMoves}) {
         const std::string name = "BM_PaintedOneLine/" + std::to_string(mb) + "MB/" + s.name +
                                  (keys == Keys::Typing ? "/Key" : "/CaretMove");
         benchmark::RegisterBenchmark(name.c_str(), [mb, s, keys](benchmark::State& state) {
-          static std::string texts[2];
-          std::string& text = texts[mb == 1 ? 0 : 1];
-          if (text.empty()) text = OneLine(static_cast<std::size_t>(mb) * kMegabyte);
+          const std::string& text = OneLineText(mb);
           Window<CHtmlEdit>& w = SharedWindow();
           Show(w, text);
-          // Ten megabytes on a line cost seconds a key before: fewer keys.
-          const int count = mb == 1 ? KeysPerCase() : std::max(2, KeysPerCase() / 5);
+          // Long lines cost seconds a key before: fewer keys there.
+          const int count = mb == 1 ? KeysPerCase() : std::max(2, KeysPerCase() / (mb == 10 ? 5 : 20));
           TimeKeys(state, w, Locate(text, s.at, "Some text", 7), keys, count);
         })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
       }
@@ -302,45 +308,76 @@ BENCHMARK(BM_PaintedOpenOneLine100MB)->UseManualTime()->Iterations(1)->Unit(benc
 
 // ---- memory
 
-constexpr const char* kMeasureSwitch = "--measure-select-all-typing";
-
-
-// The child's part: 100 MB set and recoloured, selected whole and typed
-// over; prints the peak above the memory in use before, in bytes.
-int MeasureSelectAllTyping() {
+// The child's part of a memory case: prints the peak above the memory in
+// use before `text` was set, in bytes; `act` types into the shown text.
+template <class Act>
+int MeasurePeak(const std::string& text, Act act) {
   Window<CHtmlEdit> w(std::make_unique<CHtmlEdit>(nullptr, LUMBREL_BENCH_DATA_DIR "/"));
   w.edit().SetDefaultFormat("ＭＳ ゴシック", 240, 0);
-  const std::string& text = HtmlText();  // the program reads its text from a file
-  const long before = StatusKb("VmRSS:");
+  const long before = StatusKb("VmRSS:");  // the program reads its text from a file
   w.edit().SetText(text);
   w.edit().RecolorAll();
   w.Settle();
-  w.Painted([&] { w.edit().SetSel(0, -1); });
-  w.Key(Qt::Key_X, QStringLiteral("x"));
-  w.Settle();
-  if (w.edit().GetText() != "x") return 1;
+  if (!act(w)) return 1;
   std::printf("%ld\n", (StatusKb("VmHWM:") - before) * 1024);
   return 0;
 }
 
-// Peak memory over the text's size, each run in a fresh process of its own.
-void BM_PaintedSelectAllTyping100MB(benchmark::State& state) {
-  double peak = 0;
-  for (auto _ : state) {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {kMeasureSwitch});
-    child.waitForFinished(-1);
-    long long bytes = 0;
-    if (child.exitCode() != 0 || std::sscanf(child.readAllStandardOutput().constData(), "%lld", &bytes) != 1) {
-      state.SkipWithError("the measuring run failed");
-      return;
-    }
-    peak = static_cast<double>(bytes) / static_cast<double>(HtmlText().size());
-    state.SetIterationTime(1e-3);
-  }
-  state.counters["peak_x"] = peak;
+// 100 MB set and recoloured, selected whole and typed over.
+int MeasureSelectAllTyping() {
+  return MeasurePeak(HtmlText(), [](Window<CHtmlEdit>& w) {
+    w.Painted([&] { w.edit().SetSel(0, -1); });
+    w.Key(Qt::Key_X, QStringLiteral("x"));
+    w.Settle();
+    return w.edit().GetText() == "x";
+  });
 }
-BENCHMARK(BM_PaintedSelectAllTyping100MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A 100 MB page on one line, typed into in its middle and at its end.
+int MeasureOneLineTyping() {
+  const std::string& text = OneLineText(100);
+  return MeasurePeak(text, [&](Window<CHtmlEdit>& w) {
+    for (Position at : {Locate(text, 0.5, "Some text", 7), static_cast<Position>(text.size())}) {
+      w.Painted([&] { w.edit().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at); });
+      for (int i = 0; i < 3; ++i) w.Key(Qt::Key_X, QStringLiteral("x"));
+    }
+    w.Settle();
+    return w.edit().GetText().size() == text.size() + 6;
+  });
+}
+
+struct MemoryCase {
+  const char* name;
+  const char* flag;  // runs the child's part
+  int (*measure)();
+  const std::string& (*text)();
+};
+const MemoryCase kMemoryCases[] = {
+    {"BM_PaintedSelectAllTyping100MB", "--measure-select-all-typing", MeasureSelectAllTyping, HtmlText},
+    {"BM_PaintedOneLineTyping100MB", "--measure-one-line-typing", MeasureOneLineTyping,
+     [] () -> const std::string& { return OneLineText(100); }},
+};
+
+// Peak memory over the text's size, each run in a fresh process of its own.
+void RegisterMemoryCases() {
+  for (const MemoryCase& c : kMemoryCases)
+    benchmark::RegisterBenchmark(c.name, [c](benchmark::State& state) {
+      double peak = 0;
+      for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {c.flag});
+        child.waitForFinished(-1);
+        long long bytes = 0;
+        if (child.exitCode() != 0 || std::sscanf(child.readAllStandardOutput().constData(), "%lld", &bytes) != 1) {
+          state.SkipWithError("the measuring run failed");
+          return;
+        }
+        peak = static_cast<double>(bytes) / static_cast<double>(c.text().size());
+        state.SetIterationTime(1e-3);
+      }
+      state.counters["peak_x"] = peak;
+    })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+}
 
 // The library's own control with no program code: a key at the end of
 // 100 MB, the reference for what the control costs by itself.
@@ -359,7 +396,9 @@ BENCHMARK(BM_PaintedBareControl100MB)->UseManualTime()->Iterations(1)->Unit(benc
 }  // namespace lumbrel
 
 int main(int argc, char** argv) {
-  const bool child = argc > 1 && std::strcmp(argv[1], lumbrel::kMeasureSwitch) == 0;
+  const lumbrel::MemoryCase* child = nullptr;
+  for (const lumbrel::MemoryCase& c : lumbrel::kMemoryCases)
+    if (argc > 1 && std::strcmp(argv[1], c.flag) == 0) child = &c;
   if (!child && !lumbrel::StartXvfb() && !std::getenv("DISPLAY")) {
     std::printf("painted benchmarks skipped: no Xvfb and no DISPLAY\n");
     return 0;
@@ -367,9 +406,10 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
   QApplication app(argc, argv);
   lumbrel::RegisterFontSubstitutions();
-  if (child) return lumbrel::MeasureSelectAllTyping();
+  if (child) return child->measure();
   lumbrel::RegisterBigDocumentCases();
   lumbrel::RegisterOneLineCases();
+  lumbrel::RegisterMemoryCases();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -58,6 +58,31 @@ long Send(QsciScintillaBase& edit, unsigned int message, unsigned long w = 0, lo
   return edit.SendScintilla(message, w, l);
 }
 
+// A control with the three styles, showing the runs.
+void Show(QsciScintillaBase& edit, const std::vector<StyledRun>& runs) {
+  edit.resize(800, 200);
+  Send(edit, QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
+  Send(edit, QsciScintillaBase::SCI_SETLEXER, QsciScintillaBase::SCLEX_CONTAINER);
+  // Control characters are drawn as mnemonics in this style.
+  edit.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, QsciScintillaBase::STYLE_CONTROLCHAR, kStyles[0].face);
+  Send(edit, QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_CONTROLCHAR, kPointSize);
+  for (int s = 0; s < 3; ++s) {
+    const QByteArray face = kStyles[s].face;
+    edit.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, s, face.constData());
+    Send(edit, QsciScintillaBase::SCI_STYLESETSIZE, s, kPointSize);
+    Send(edit, QsciScintillaBase::SCI_STYLESETBOLD, s, kStyles[s].bold);
+  }
+  std::string text;
+  for (const StyledRun& r : runs) text += r.text;
+  edit.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
+  long at = 0;
+  for (const StyledRun& r : runs) {
+    Send(edit, QsciScintillaBase::SCI_STARTSTYLING, at);
+    Send(edit, QsciScintillaBase::SCI_SETSTYLING, r.text.size(), r.style);
+    at += static_cast<long>(r.text.size());
+  }
+}
+
 TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
   const std::string ascii = PrintableAscii();
   const LayoutCase cases[] = {
@@ -73,24 +98,7 @@ TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
   };
   for (const LayoutCase& c : cases) {
     QsciScintillaBase edit;
-    edit.resize(800, 200);
-    Send(edit, QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
-    Send(edit, QsciScintillaBase::SCI_SETLEXER, QsciScintillaBase::SCLEX_CONTAINER);
-    for (int s = 0; s < 3; ++s) {
-      const QByteArray face = kStyles[s].face;
-      edit.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, s, face.constData());
-      Send(edit, QsciScintillaBase::SCI_STYLESETSIZE, s, kPointSize);
-      Send(edit, QsciScintillaBase::SCI_STYLESETBOLD, s, kStyles[s].bold);
-    }
-    std::string text;
-    for (const StyledRun& r : c.runs) text += r.text;
-    edit.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
-    long at = 0;
-    for (const StyledRun& r : c.runs) {
-      Send(edit, QsciScintillaBase::SCI_STARTSTYLING, at);
-      Send(edit, QsciScintillaBase::SCI_SETSTYLING, r.text.size(), r.style);
-      at += static_cast<long>(r.text.size());
-    }
+    Show(edit, c.runs);
 
     const double x0 = Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0);
     double runX = 0;
@@ -118,6 +126,105 @@ TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
       }
       runX += line.cursorToX(qs.size());
       runStart += static_cast<long>(r.text.size());
+    }
+  }
+}
+
+// A long line laid out once and then edited is laid out again only where it
+// changed: every caret x on it must be what a control given the edited line
+// afresh puts there, after the edit and again once the edit is styled.
+struct Edit {
+  const char* name;
+  double at;  // where, as a share of the line
+  long remove;
+  std::string insert;
+  int style;  // of the edited stretch afterwards
+  long restyle;  // bytes of it from the edit on
+};
+
+std::vector<StyledRun> LongLineRuns() {
+  std::vector<StyledRun> runs;
+  for (int i = 0; i < 60; ++i) {
+    runs.push_back({1, "<p class=\"x\">"});
+    runs.push_back({0, i % 7 == 3 ? "Hello\tworld text" : "Hello world text"});
+    runs.push_back({2, i % 5 == 1 ? "日本語 wide" : "Wide mmm iii"});
+    runs.push_back({0, i % 9 == 4 ? std::string("ctl\x01x") : std::string("plain")});
+    runs.push_back({1, "</p>"});
+  }
+  runs.push_back({0, "\r\n"});
+  runs.push_back({0, "next line"});
+  return runs;
+}
+
+// The caret x of every character start on the first line, from its start.
+std::vector<long> CaretXs(QsciScintillaBase& edit) {
+  const long end = Send(edit, QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+  const long x0 = Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0);
+  std::vector<long> xs;
+  for (long p = 0; p <= end; p = Send(edit, QsciScintillaBase::SCI_POSITIONAFTER, p)) {
+    xs.push_back(Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, p) - x0);
+    if (p == end) break;
+  }
+  return xs;
+}
+
+// Fresh control with the text and styles the edited one has now.
+void ExpectLikeFresh(QsciScintillaBase& edited, const char* name, const char* when) {
+  const long length = Send(edited, QsciScintillaBase::SCI_GETLENGTH);
+  std::vector<StyledRun> runs;
+  for (long p = 0; p < length; ++p) {
+    const int style = static_cast<int>(Send(edited, QsciScintillaBase::SCI_GETSTYLEAT, p));
+    const char c = static_cast<char>(Send(edited, QsciScintillaBase::SCI_GETCHARAT, p));
+    if (runs.empty() || runs.back().style != style) runs.push_back({style, ""});
+    runs.back().text += c;
+  }
+  QsciScintillaBase fresh;
+  Show(fresh, runs);
+  const std::vector<long> got = CaretXs(edited);
+  const std::vector<long> expected = CaretXs(fresh);
+  ASSERT_EQ(got.size(), expected.size()) << name << ", " << when;
+  int mismatches = 0;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (got[i] != expected[i] && ++mismatches <= 3)
+      ADD_FAILURE() << name << ", " << when << ": character " << i << " at x " << got[i] << ", laid out afresh at "
+                    << expected[i];
+}
+
+TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
+  const Edit edits[] = {
+      {"a letter typed in the middle", 0.5, 0, "x", 0, 1},
+      {"a letter typed in a bold tag", 0.3, 0, "q", 1, 1},
+      {"a letter deleted in the middle", 0.5, 1, "", 0, 0},
+      {"a letter typed at the end", 1.0, 0, "z", 0, 1},
+      {"the last letter deleted", 1.0, -1, "", 0, 0},
+      {"a letter typed at the start", 0.0, 0, "a", 1, 1},
+      {"a stretch across tabs deleted", 0.2, 200, "", 0, 0},
+      {"letters typed before a tab", 0.0, 0, "abcdefghij", 0, 10},
+      {"a tab typed", 0.6, 0, "\t", 0, 1},
+      {"Japanese typed in the middle", 0.5, 0, "漢字", 2, 6},
+      {"Japanese replaced by ASCII", 0.5, 40, "ascii", 2, 5},
+      {"a control character typed", 0.4, 0, "\x02", 0, 1},
+      {"a stretch restyled bold", 0.5, 0, "", 1, 300},
+      {"a stretch restyled proportional", 0.1, 0, "", 2, 500},
+  };
+  for (const Edit& e : edits) {
+    QsciScintillaBase edit;
+    Show(edit, LongLineRuns());
+    CaretXs(edit);  // laid out before the edit
+    const long end = Send(edit, QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+    long at = static_cast<long>(e.at * static_cast<double>(end));
+    at = Send(edit, QsciScintillaBase::SCI_POSITIONBEFORE, Send(edit, QsciScintillaBase::SCI_POSITIONAFTER, at));
+    if (e.remove < 0) at = Send(edit, QsciScintillaBase::SCI_POSITIONBEFORE, end);
+    const long remove = e.remove < 0 ? end - at : e.remove;
+    const long removeEnd = Send(edit, QsciScintillaBase::SCI_POSITIONBEFORE,
+                                Send(edit, QsciScintillaBase::SCI_POSITIONAFTER, at + remove));
+    if (removeEnd > at) Send(edit, QsciScintillaBase::SCI_DELETERANGE, at, removeEnd - at);
+    if (!e.insert.empty()) edit.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, e.insert.c_str());
+    ExpectLikeFresh(edit, e.name, "edited");
+    if (e.restyle > 0) {
+      Send(edit, QsciScintillaBase::SCI_STARTSTYLING, at);
+      Send(edit, QsciScintillaBase::SCI_SETSTYLING, e.restyle, e.style);
+      ExpectLikeFresh(edit, e.name, "styled");
     }
   }
 }
