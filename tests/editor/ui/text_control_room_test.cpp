@@ -1,0 +1,128 @@
+// The text control's buffers leave the room they reserve unwritten, so a
+// large text costs memory only as it comes in. What it holds must still be
+// exactly what went in, wherever the gap has been and however often the room
+// grew: text, styles, line starts and the terminated character pointer.
+#include <gtest/gtest.h>
+
+#include <Qsci/qsciscintillabase.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace lumbrel::test {
+namespace {
+
+struct Step {
+  enum Kind { Allocate, Append, Insert, Delete, Style } kind;
+  long at = 0;  // the room to reserve, or where the text goes or goes away
+  std::string text;
+  long length = 0;  // deleted or styled bytes
+  int style = 0;
+};
+
+struct RoomCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+std::string Lines(int count, char c) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += std::string(static_cast<std::size_t>(i % 7 + 1), static_cast<char>(c + i % 5)) + "\r\n";
+  return s;
+}
+
+const std::string kBig = Lines(20000, 'a');  // ~100 KB, beyond any room reserved
+const std::string kSmall = Lines(20, 'k');
+
+const RoomCase kCases[] = {
+    {"PiecesIntoReservedRoom",
+     {{Step::Allocate, 300000}, {Step::Append, 0, kBig}, {Step::Append, 0, kSmall}, {Step::Append, 0, kBig}}},
+    {"PiecesBeyondTheRoomReserved",
+     {{Step::Allocate, 1000}, {Step::Append, 0, kSmall}, {Step::Append, 0, kBig}, {Step::Append, 0, kBig}}},
+    {"RoomGrownWithTheGapInTheMiddle",
+     {{Step::Append, 0, kBig},
+      {Step::Insert, 5000, kSmall},
+      {Step::Allocate, 500000},
+      {Step::Insert, 70000, kBig},
+      {Step::Style, 100, "", 90000, 3}}},
+    {"ShrunkThenGrownAgain",
+     {{Step::Allocate, 400000},
+      {Step::Append, 0, kBig},
+      {Step::Style, 0, "", 60000, 5},
+      {Step::Delete, 1000, "", 80000},
+      {Step::Append, 0, kSmall},
+      {Step::Insert, 10, kBig},
+      {Step::Delete, 0, "", 40000},
+      {Step::Allocate, 800000},
+      {Step::Insert, 500, kSmall}}},
+    {"EmptiedThenFilled",
+     {{Step::Append, 0, kBig}, {Step::Delete, 0, "", static_cast<long>(kBig.size())}, {Step::Allocate, 200000},
+      {Step::Append, 0, kSmall}}},
+};
+
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
+class TextControlRoom : public testing::TestWithParam<RoomCase> {};
+
+TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
+  QsciScintillaBase control;
+  control.SendScintilla(QsciScintillaBase::SCI_SETLEXER, 0);  // SCLEX_CONTAINER
+  std::string text, styles;
+  for (const Step& s : GetParam().steps) {
+    switch (s.kind) {
+      case Step::Allocate:
+        control.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(s.at));
+        break;
+      case Step::Append:
+        control.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(s.text.size()), s.text.data());
+        text += s.text;
+        styles += std::string(s.text.size(), '\0');
+        break;
+      case Step::Insert:
+        control.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(s.at), s.text.c_str());
+        text.insert(static_cast<std::size_t>(s.at), s.text);
+        styles.insert(static_cast<std::size_t>(s.at), std::string(s.text.size(), '\0'));
+        break;
+      case Step::Delete:
+        control.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(s.at), s.length);
+        text.erase(static_cast<std::size_t>(s.at), static_cast<std::size_t>(s.length));
+        styles.erase(static_cast<std::size_t>(s.at), static_cast<std::size_t>(s.length));
+        break;
+      case Step::Style:
+        control.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(s.at));
+        control.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, static_cast<unsigned long>(s.length), s.style);
+        styles.replace(static_cast<std::size_t>(s.at), static_cast<std::size_t>(s.length),
+                       std::string(static_cast<std::size_t>(s.length), static_cast<char>(s.style)));
+        break;
+    }
+  }
+  ASSERT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), static_cast<long>(text.size()));
+  std::string got(text.size() + 1, 'x');
+  control.SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(got.size()), got.data());
+  got.pop_back();
+  EXPECT_TRUE(got == text);
+  std::string gotStyles;
+  for (std::size_t p = 0; p < text.size(); ++p)
+    gotStyles += static_cast<char>(control.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
+  EXPECT_TRUE(gotStyles == styles);
+  // Every line start where the text puts it: after an LF, or a CR with no LF after it.
+  long line = 0;
+  for (std::size_t p = 0; p <= text.size(); ++p) {
+    const bool starts = p == 0 || text[p - 1] == '\n' || (text[p - 1] == '\r' && (p == text.size() || text[p] != '\n'));
+    if (!starts) continue;
+    ASSERT_EQ(control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)),
+              static_cast<long>(p))
+        << "line " << line;
+    ++line;
+  }
+  EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), line);
+  // The whole text in one piece, terminated for callers that read it as a C string.
+  const auto* whole = reinterpret_cast<const char*>(control.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+  EXPECT_EQ(std::strlen(whole), text.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TextControlRoom, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lumbrel::test
