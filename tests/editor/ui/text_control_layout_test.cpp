@@ -135,6 +135,7 @@ TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
 // afresh puts there, after the edit and again once the edit is styled.
 struct Edit {
   const char* name;
+  long line;  // the caret stays on the first
   double at;  // where, as a share of the line
   long remove;
   std::string insert;
@@ -152,16 +153,22 @@ std::vector<StyledRun> LongLineRuns() {
     runs.push_back({1, "</p>"});
   }
   runs.push_back({0, "\r\n"});
-  runs.push_back({0, "next line"});
+  for (int i = 0; i < 40; ++i) {
+    runs.push_back({0, "second line\t"});
+    runs.push_back({2, i % 3 ? "proportional" : "日本"});
+    runs.push_back({1, "<br>"});
+  }
+  runs.push_back({0, "\n"});
   return runs;
 }
 
-// The caret x of every character start on the first line, from its start.
-std::vector<long> CaretXs(QsciScintillaBase& edit) {
-  const long end = Send(edit, QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
-  const long x0 = Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0);
+// The caret x of every character start on a line, from its start.
+std::vector<long> CaretXs(QsciScintillaBase& edit, long line) {
+  const long start = Send(edit, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+  const long end = Send(edit, QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+  const long x0 = Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, start);
   std::vector<long> xs;
-  for (long p = 0; p <= end; p = Send(edit, QsciScintillaBase::SCI_POSITIONAFTER, p)) {
+  for (long p = start; p <= end; p = Send(edit, QsciScintillaBase::SCI_POSITIONAFTER, p)) {
     xs.push_back(Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, p) - x0);
     if (p == end) break;
   }
@@ -180,39 +187,46 @@ void ExpectLikeFresh(QsciScintillaBase& edited, const char* name, const char* wh
   }
   QsciScintillaBase fresh;
   Show(fresh, runs);
-  const std::vector<long> got = CaretXs(edited);
-  const std::vector<long> expected = CaretXs(fresh);
-  ASSERT_EQ(got.size(), expected.size()) << name << ", " << when;
-  int mismatches = 0;
-  for (std::size_t i = 0; i < got.size(); ++i)
-    if (got[i] != expected[i] && ++mismatches <= 3)
-      ADD_FAILURE() << name << ", " << when << ": character " << i << " at x " << got[i] << ", laid out afresh at "
-                    << expected[i];
+  for (long line : {0, 1}) {
+    const std::vector<long> got = CaretXs(edited, line);
+    const std::vector<long> expected = CaretXs(fresh, line);
+    ASSERT_EQ(got.size(), expected.size()) << name << ", " << when << ", line " << line;
+    int mismatches = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (got[i] != expected[i] && ++mismatches <= 3)
+        ADD_FAILURE() << name << ", " << when << ": line " << line << ", character " << i << " at x " << got[i]
+                      << ", laid out afresh at " << expected[i];
+  }
 }
 
 TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
   const Edit edits[] = {
-      {"a letter typed in the middle", 0.5, 0, "x", 0, 1},
-      {"a letter typed in a bold tag", 0.3, 0, "q", 1, 1},
-      {"a letter deleted in the middle", 0.5, 1, "", 0, 0},
-      {"a letter typed at the end", 1.0, 0, "z", 0, 1},
-      {"the last letter deleted", 1.0, -1, "", 0, 0},
-      {"a letter typed at the start", 0.0, 0, "a", 1, 1},
-      {"a stretch across tabs deleted", 0.2, 200, "", 0, 0},
-      {"letters typed before a tab", 0.0, 0, "abcdefghij", 0, 10},
-      {"a tab typed", 0.6, 0, "\t", 0, 1},
-      {"Japanese typed in the middle", 0.5, 0, "漢字", 2, 6},
-      {"Japanese replaced by ASCII", 0.5, 40, "ascii", 2, 5},
-      {"a control character typed", 0.4, 0, "\x02", 0, 1},
-      {"a stretch restyled bold", 0.5, 0, "", 1, 300},
-      {"a stretch restyled proportional", 0.1, 0, "", 2, 500},
+      {"a letter typed in the middle", 0, 0.5, 0, "x", 0, 1},
+      {"a letter typed in a bold tag", 0, 0.3, 0, "q", 1, 1},
+      {"a letter deleted in the middle", 0, 0.5, 1, "", 0, 0},
+      {"a letter typed at the end", 0, 1.0, 0, "z", 0, 1},
+      {"the last letter deleted", 0, 1.0, -1, "", 0, 0},
+      {"a letter typed at the start", 0, 0.0, 0, "a", 1, 1},
+      {"a stretch across tabs deleted", 0, 0.2, 200, "", 0, 0},
+      {"letters typed before a tab", 0, 0.0, 0, "abcdefghij", 0, 10},
+      {"a tab typed", 0, 0.6, 0, "\t", 0, 1},
+      {"Japanese typed in the middle", 0, 0.5, 0, "漢字", 2, 6},
+      {"Japanese replaced by ASCII", 0, 0.5, 40, "ascii", 2, 5},
+      {"a control character typed", 0, 0.4, 0, "\x02", 0, 1},
+      {"a stretch restyled bold", 0, 0.5, 0, "", 1, 300},
+      {"a stretch restyled proportional", 0, 0.1, 0, "", 2, 500},
+      {"a letter typed in the other line", 1, 0.5, 0, "y", 1, 1},
+      {"a line end deleted", 0, 1.0, 2, "", 0, 0},
   };
   for (const Edit& e : edits) {
     QsciScintillaBase edit;
     Show(edit, LongLineRuns());
-    CaretXs(edit);  // laid out before the edit
-    const long end = Send(edit, QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
-    long at = static_cast<long>(e.at * static_cast<double>(end));
+    // Both laid out before the edit, the caret's line last.
+    CaretXs(edit, 1);
+    CaretXs(edit, 0);
+    const long start = Send(edit, QsciScintillaBase::SCI_POSITIONFROMLINE, e.line);
+    const long end = Send(edit, QsciScintillaBase::SCI_GETLINEENDPOSITION, e.line);
+    long at = start + static_cast<long>(e.at * static_cast<double>(end - start));
     at = Send(edit, QsciScintillaBase::SCI_POSITIONBEFORE, Send(edit, QsciScintillaBase::SCI_POSITIONAFTER, at));
     if (e.remove < 0) at = Send(edit, QsciScintillaBase::SCI_POSITIONBEFORE, end);
     const long remove = e.remove < 0 ? end - at : e.remove;
