@@ -37,6 +37,14 @@ class TextPieces {
   std::string Join() &&;
   // Up to `n` bytes from `from`, copied across pieces.
   std::string Substr(std::size_t from, std::size_t n) const;
+  // Lets `change` rewrite the pieces in place (each still ending after an
+  // LF, but the last), then counts the size again.
+  template <typename Change>
+  void ChangePieces(Change&& change) {
+    change(m_pieces);
+    m_size = 0;
+    for (const std::string& p : m_pieces) m_size += p.size();
+  }
 
  private:
   std::deque<std::string> m_pieces;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <memory>
 #include <thread>
@@ -228,36 +229,74 @@ std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncod
   return Joined(texts);
 }
 
-std::optional<TextPieces> DecodeExactly(const TextPieces& bytes, const TextEncoding& e) {
-  const auto& pieces = bytes.Pieces();
+bool DecodeInPlace(TextPieces& pieces, const TextEncoding& e) {
   // Pieces are cut after LFs, so where an LF is always a character of its
   // own each piece decodes alone exactly as it would in the whole.
-  if (pieces.size() <= 1 || !(e.IsBytes() || IsUtf8(e) || SplitsAtLineEnds(e))) {
-    std::optional<std::string> text =
-        DecodeExactly(pieces.size() == 1 ? std::string_view(pieces.front()) : bytes.Substr(0, bytes.size()), e);
-    if (!text) return std::nullopt;
-    return TextPieces::Of(std::move(*text));
+  if (pieces.Pieces().size() <= 1 || !(e.IsBytes() || IsUtf8(e) || SplitsAtLineEnds(e))) {
+    std::vector<std::size_t> sizes;
+    std::string bytes;
+    bytes.reserve(pieces.size());
+    pieces.ChangePieces([&](std::deque<std::string>& ps) {
+      for (std::string& p : ps) {
+        sizes.push_back(p.size());
+        bytes += p;
+        std::string().swap(p);
+      }
+    });
+    std::optional<std::string> text = DecodeExactly(bytes, e);
+    if (text) {
+      std::string().swap(bytes);
+      pieces = TextPieces::Of(std::move(*text));
+      return true;
+    }
+    pieces.ChangePieces([&](std::deque<std::string>& ps) {
+      std::size_t at = 0;
+      for (std::size_t i = 0; i < ps.size(); at += sizes[i++]) ps[i].assign(bytes, at, sizes[i]);
+    });
+    return false;
   }
   // The mark, if any, is the first piece's.
   const TextEncoding rest{e.name, false};
-  std::vector<std::optional<std::string>> texts(pieces.size());
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> failed{false};
-  auto work = [&] {
-    for (std::size_t i; !failed && (i = next++) < pieces.size();)
-      if (!(texts[i] = DecodeExactly(pieces[i], i == 0 ? e : rest))) failed = true;
-  };
-  // Converters are slow enough to be worth several cores on a large file.
-  const bool parallel = SplitsAtLineEnds(e) && bytes.size() >= kSplitFrom;
-  const std::size_t helpers = parallel ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1 : 0;
-  std::vector<std::future<void>> running;
-  for (std::size_t k = 0; k < helpers; ++k) running.push_back(std::async(std::launch::async, work));
-  work();
-  for (auto& r : running) r.get();
-  if (failed) return std::nullopt;
-  TextPieces out;
-  for (auto& t : texts) out.Push(std::move(*t));
-  return out;
+  bool exact = true;
+  pieces.ChangePieces([&](std::deque<std::string>& ps) {
+    std::vector<char> decoded(ps.size(), 0);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+      for (std::size_t i; !failed && (i = next++) < ps.size();) {
+        std::optional<std::string> text = DecodeExactly(ps[i], i == 0 ? e : rest);
+        if (!text) {
+          failed = true;
+          break;
+        }
+        ps[i] = std::move(*text);
+        decoded[i] = 1;
+      }
+    };
+    // Converters are slow enough to be worth several cores on a large file.
+    const bool parallel = SplitsAtLineEnds(e) && pieces.size() >= kSplitFrom;
+    const std::size_t helpers =
+        parallel ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1 : 0;
+    std::vector<std::future<void>> running;
+    for (std::size_t k = 0; k < helpers; ++k) running.push_back(std::async(std::launch::async, work));
+    work();
+    for (auto& r : running) r.get();
+    if (!failed) return;
+    exact = false;
+    // Every decoded piece encodes back to exactly its bytes: that is what
+    // made its decoding count.
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+      if (!decoded[i]) continue;
+      const std::string_view mark = i == 0 ? Mark(e) : std::string_view();
+      if (e.IsBytes() || IsUtf8(e)) {
+        ps[i].insert(0, mark);
+      } else {
+        EncodedText back = EncodePiece(ps[i], rest);
+        ps[i] = std::string(mark) + back.bytes;
+      }
+    }
+  });
+  return exact;
 }
 
 EncodedText Encode(std::string_view text, const TextEncoding& e) {

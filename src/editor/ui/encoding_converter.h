@@ -22,8 +22,13 @@ bool IsKnownEncoding(const TextEncoding& e);
 // gives the bytes themselves; a BOM encoding needs its mark, which is not
 // part of the text.
 std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncoding& e);
-// The same for bytes in pieces, the text in pieces too.
-std::optional<TextPieces> DecodeExactly(const TextPieces& bytes, const TextEncoding& e);
+// The same for bytes in pieces, decoded where they are: each piece of bytes
+// is let go once its text is made, so a large file's bytes and its text are
+// never both held whole. True when the pieces then hold the text; false when
+// they do not decode exactly, and then they hold the bytes again, the same
+// pieces byte for byte (made again from the text decoded so far, which
+// encodes back to exactly them).
+bool DecodeInPlace(TextPieces& pieces, const TextEncoding& e);
 
 // The first piece of a text that an encoding cannot hold.
 struct Unencodable {

@@ -22,8 +22,10 @@ bool IsEuropeanSingleByte(std::string_view name) {
   return name.starts_with("ISO-8859-") || name.starts_with("WINDOWS-125");
 }
 
-std::optional<DecodedText> Try(const TextPieces& bytes, const TextEncoding& e) {
-  if (auto text = DecodeExactly(bytes, e)) return DecodedText{e, std::move(*text)};
+// The bytes are decoded where they are; when they do not fit `e` they are
+// given back as they were, for the next candidate.
+std::optional<DecodedText> Try(TextPieces& bytes, const TextEncoding& e) {
+  if (DecodeInPlace(bytes, e)) return DecodedText{e, std::move(bytes)};
   return std::nullopt;
 }
 

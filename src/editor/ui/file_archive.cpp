@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/ui/freed_memory.h"
 #include "editor/ui/state_folder.h"
 
 namespace lumbrel {
@@ -42,6 +43,8 @@ bool FileLoadArchive::ReadString(std::string& line) {
 
 bool FileLoadArchive::ReadAll(TextPieces& bytes) {
   bytes = TextPieces();
+  // Also makes each piece a block the system gets back once it is let go.
+  ReturnFreedMemory();
   for (std::string piece; ReadPiece(piece);) bytes.Push(std::move(piece));
   return m_good;
 }

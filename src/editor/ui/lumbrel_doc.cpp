@@ -155,15 +155,14 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   const FileStamp stamp = FileStamp::Of(m_path);
   TextPieces bytes;
   if (!ar.ReadAll(bytes)) return Failure(kReadFailed, m_path);
-  std::optional<TextPieces> text = DecodeExactly(bytes, encoding);
-  bytes = TextPieces();
-  if (!text)
+  // From here on the pieces hold the text.
+  if (!DecodeInPlace(bytes, encoding))
     return {false, QString::fromUtf8(kNotInEncoding)
                        .arg(QDir::toNativeSeparators(m_path), QString::fromStdString(DisplayName(encoding))),
             std::nullopt};
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
-  if (FileResult put = PutText(std::move(*text), m_path); !put) {
+  if (FileResult put = PutText(std::move(bytes), m_path); !put) {
     SetModifiedFlag(wasModified);
     return put;
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 
 namespace lumbrel {
@@ -105,6 +106,56 @@ TEST(EncodingConverter, LargeTextsConvertInPiecesAsAWhole) {
     const EncodedText e = Encode(utf8 + "😀\r\n😁", kShiftJis);
     ASSERT_TRUE(e.unencodable.has_value());
     EXPECT_EQ(e.unencodable->offset, utf8.size());
+  }
+}
+
+// Pieces decoded where they are: the text of each, or, when any piece does
+// not fit, the very pieces that came in, however many were decoded already
+// (the large case is decoded on several cores).
+TEST(EncodingConverter, PiecesDecodeInPlaceOrComeBackAsTheyWere) {
+  auto lines = [](const std::string& line, std::size_t bytes) {
+    std::string s;
+    while (s.size() < bytes) s += line + "\r\n";
+    return s;
+  };
+  const std::string sjis = lines("<p>a\x93\xFA\x96\x7B</p>", 4000), latin = lines("Caf\xE9 \x93x\x94", 4000);
+  const std::string utf8 = lines("<p>日本</p>", 4000);
+  const std::string big = lines("<p>a\x93\xFA\x96\x7B</p>", std::size_t{9} << 20);
+  const std::string badSjis = "\x81\x20\r\n";  // a lead byte and no trail byte
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TextEncoding encoding;
+    bool decodes;
+    std::size_t pieceBytes = 256;
+  } cases[] = {
+      {"Shift_JIS", sjis, kShiftJis, true},
+      {"Shift_JIS, a bad byte in the first piece", badSjis + sjis, kShiftJis, false},
+      {"Shift_JIS, a bad byte in the middle", sjis + badSjis + sjis, kShiftJis, false},
+      {"Shift_JIS, a bad byte in the last piece", sjis + badSjis, kShiftJis, false},
+      {"windows-1252 read as EUC-JP", latin, kEucJp, false},
+      {"windows-1252", latin, kWindows1252, true},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8, kUtf8Bom, true},
+      {"UTF-8 with its mark, a stray byte late", "\xEF\xBB\xBF" + utf8 + "\xFF", kUtf8Bom, false},
+      {"UTF-16LE, joined to decode", "\xFF\xFE"s + lines("<\0p\0>\0"s, 2000), kUtf16LeBom, true},
+      {"UTF-16LE, an odd byte at the end", "\xFF\xFE"s + lines("<\0p\0>\0"s, 2000) + "x", kUtf16LeBom, false},
+      {"bytes", sjis + badSjis, kBytes, true},
+      {"large Shift_JIS", big, kShiftJis, true, TextPieces::kPieceBytes},
+      {"large Shift_JIS, a bad byte late", big + badSjis + sjis, kShiftJis, false, TextPieces::kPieceBytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextPieces pieces(c.pieceBytes);
+    pieces.Append(c.bytes);
+    ASSERT_GT(pieces.Pieces().size(), 4u);
+    const std::deque<std::string> before = pieces.Pieces();
+    ASSERT_EQ(DecodeInPlace(pieces, c.encoding), c.decodes);
+    if (c.decodes) {
+      EXPECT_TRUE(std::move(pieces).Join() == DecodeExactly(c.bytes, c.encoding));
+    } else {
+      EXPECT_TRUE(pieces.Pieces() == before);
+      EXPECT_EQ(pieces.size(), c.bytes.size());
+    }
   }
 }
 
