@@ -1,6 +1,7 @@
 #include "assist/recolor.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "assist/recolor_sweep.h"
@@ -14,39 +15,90 @@ using recolor::SweepBytes;
 using VectorSweep = Sweep<true>;
 
 #if defined(__SSE2__)
+using recolor::BlockBits;
+
 // Bit k set where p[k] is one of the four bytes.
-LUMBREL_INLINE std::uint32_t EventBits16(const char* p) {
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i lt = _mm_cmpeq_epi8(b, _mm_set1_epi8('<')), gt = _mm_cmpeq_epi8(b, _mm_set1_epi8('>'));
-  const __m128i dq = _mm_cmpeq_epi8(b, _mm_set1_epi8('"')), sq = _mm_cmpeq_epi8(b, _mm_set1_epi8('\''));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lt, gt), _mm_or_si128(dq, sq))));
-}
-
 LUMBREL_INLINE std::uint64_t EventBits64(const char* p) {
-  return std::uint64_t{EventBits16(p)} | std::uint64_t{EventBits16(p + 16)} << 16 |
-         std::uint64_t{EventBits16(p + 32)} << 32 | std::uint64_t{EventBits16(p + 48)} << 48;
+  std::uint64_t bits = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i lt = _mm_cmpeq_epi8(b, _mm_set1_epi8('<')), gt = _mm_cmpeq_epi8(b, _mm_set1_epi8('>'));
+    const __m128i dq = _mm_cmpeq_epi8(b, _mm_set1_epi8('"')), sq = _mm_cmpeq_epi8(b, _mm_set1_epi8('\''));
+    const auto m = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(lt, gt), _mm_or_si128(dq, sq))));
+    bits |= std::uint64_t{m} << (16 * k);
+  }
+  return bits;
 }
 
-// Feeds the sweep the four bytes of each whole block of sixty-four in
-// [from, to); gives where the blocks end.
-std::size_t SweepBlocks(const char* p, std::size_t from, std::size_t to, VectorSweep& sweep) {
+// The block of the 64 bytes at p, which has a byte before it and one after.
+LUMBREL_INLINE BlockBits BitsOf(const char* p) {
+  const __m128i lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>'), dq = _mm_set1_epi8('"');
+  const __m128i sq = _mm_set1_epi8('\''), bang = _mm_set1_epi8('!'), dash = _mm_set1_epi8('-');
+  BlockBits m{0, 0, 0, false};
+  __m128i unfit = _mm_setzero_si128();
+  auto chunk = [&](const char* q, int at) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
+    const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q - 1));
+    const __m128i isLt = _mm_cmpeq_epi8(b, lt), isGt = _mm_cmpeq_epi8(b, gt);
+    unfit = _mm_or_si128(unfit, _mm_or_si128(_mm_cmpeq_epi8(b, sq),
+                                             _mm_or_si128(_mm_and_si128(isLt, _mm_cmpeq_epi8(next, bang)),
+                                                          _mm_and_si128(isGt, _mm_cmpeq_epi8(prev, dash)))));
+    m.open |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(isLt))} << at;
+    m.close |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(isGt))} << at;
+    m.dquote |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, dq)))} << at;
+  };
+  chunk(p, 0);
+  chunk(p + 16, 16);
+  chunk(p + 32, 32);
+  chunk(p + 48, 48);
+  m.unfit = _mm_movemask_epi8(unfit) != 0;
+  return m;
+}
+
+// Feeds the sweep each whole block of sixty-four in [from, to): at once
+// where the sweep can take it so (kAhead), else cleared and its four bytes
+// fed one at a time. Gives where the blocks end.
+template <bool kAhead>
+std::size_t SweepBlocks(std::string_view t, std::size_t from, std::size_t to, VectorSweep& sweep) {
+  const char* p = t.data();
+  const std::size_t n = t.size();
   VectorSweep w = sweep;  // a copy no pointer reaches, kept in registers
   std::size_t i = from;
-  for (; i + 64 <= to; i += 64)
+  // The blocks at the text's ends go one byte at a time.
+  const std::size_t aheadEnd = std::min(to, n - 1);
+  for (; i + 64 <= to; i += 64) {
+    if (kAhead && i > 0) {
+      i = w.Blocks(i, aheadEnd, [p](std::size_t b) { return BitsOf(p + b); });
+      if (i + 64 > to) break;
+    }
+    w.Clear(i, i + 64);
     for (std::uint64_t bits = EventBits64(p + i); bits; bits &= bits - 1)
-      w.At(i + static_cast<std::size_t>(__builtin_ctzll(bits)));
+      w.At(i + static_cast<std::size_t>(std::countr_zero(bits)));
+    w.AfterBytes();
+  }
   sweep = w;
   return i;
 }
 #endif
 
-// The bytes [from, to) of t fed to the sweep; the look-ahead and look-back
-// at "<" and ">" still see the whole text.
+// The bytes [from, to) of t fed to the sweep, each style written or
+// cleared before the sweep reads it back; the look-ahead and look-back at
+// "<" and ">" still see the whole text.
+template <bool kAhead = true>
 void SweepRange(std::string_view t, std::size_t from, std::size_t to, VectorSweep& sweep) {
 #if defined(__SSE2__)
-  from = SweepBlocks(t.data(), from, to, sweep);
+  from = SweepBlocks<kAhead>(t, from, to, sweep);
 #endif
+  sweep.Clear(from, to);
   SweepBytes(t, from, to, sweep);
+}
+
+// Ends the sweep of t; styles written ahead for a tag or value that never
+// closed are swept again without writing ahead.
+void Finish(std::string_view t, VectorSweep& sweep) {
+  if (sweep.WroteAhead()) SweepRange<false>(t, sweep.Rewind(), t.size(), sweep);
+  sweep.Finish();
 }
 
 std::uint8_t* Cleared(std::string_view t, std::vector<StyleId>& styles) {
@@ -64,9 +116,11 @@ void ComputeRecolorStylesScalar(std::string_view t, std::vector<StyleId>& styles
 
 void ComputeRecolorStyles(std::string_view t, std::vector<StyleId>& styles) {
   VectorSweep::Range pending[VectorSweep::kMaxPending];
-  VectorSweep sweep(t, Cleared(t, styles), pending);
+  // No clearing first: the sweep writes or clears every byte.
+  styles.resize(t.size());
+  VectorSweep sweep(t, reinterpret_cast<std::uint8_t*>(styles.data()), pending);
   SweepRange(t, 0, t.size(), sweep);
-  sweep.Finish();
+  Finish(t, sweep);
 }
 
 std::vector<StyleId> ComputeRecolorStyles(std::string_view t) {
@@ -105,7 +159,7 @@ void ComputeRecolorStylesInWindows(std::string_view t, std::size_t window,
   }
   kept.resize(t.size() - base);
   sweep.Rebase(kept.data(), base);
-  sweep.Finish();
+  Finish(t, sweep);
   hand(t.size());
   if (kept.capacity() > kKeptBytes) std::vector<std::uint8_t>().swap(kept);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "assist/recolor_block.h"
 #include "editor/edit_surface.h"
 
 // The sweep's step runs once per "<", ">" or quote: kept in the loops.
@@ -137,11 +139,12 @@ class Sweep {
     m_base = base;
   }
   // Every range still to be written starts at an open "<", "<!--" or quote,
-  // or at a byte not yet seen, once the values held back are written: the
-  // styles before the first of them are final.
+  // or at a byte not yet seen, once the values held back are written, and
+  // styles written ahead go back no further than their safe point: the
+  // styles before the first of these are final.
   void Settle(std::size_t i) {
     WritePending();
-    m_settled = std::max(m_settled, std::min({i, m_tag, m_comment, m_value[0], m_value[1]}));
+    m_settled = std::max(m_settled, std::min({i, m_tag, m_comment, m_value[0], m_value[1], m_ahead ? m_safe.at : kNone}));
   }
   std::size_t Settled() const { return m_settled; }
 
@@ -205,6 +208,125 @@ class Sweep {
     }
   }
 
+  // Blocks of 64 bytes from b on, each at once from its masks (`bitsOf(b)`),
+  // while they are not unfit, no comment or single-quoted value is open,
+  // and their "<" and ">" take turns: then the depth inside a tag is one
+  // more than outside, and the double-quoted values follow from the quotes
+  // alone. Stops before `end` or before the first other block; gives where.
+  // A tag or value still open at the last block's end is written as if it
+  // closes; Rewind undoes that if it never does.
+  template <class BitsOf>
+  LUMBREL_INLINE std::size_t Blocks(std::size_t b, std::size_t end, BitsOf bitsOf) {
+    if (m_value[0] != kNone || m_comment != kNone || m_inComment) return b;
+    // The state the blocks change, where the loop keeps it in registers.
+    std::size_t tag = m_tag, value = m_value[1], written = m_written, aheadTo = m_aheadTo;
+    std::int64_t depth = m_depth;
+    bool ahead = m_ahead;
+    Safe safe = m_safe;
+    for (; b + 64 <= end; b += 64) {
+      const BlockBits m = bitsOf(b);
+      auto writePending = [&] {  // values held back for a tag the blocks may write
+        if (m_pending == 0) return;
+        WritePending();
+        written = std::max(written, m_written);
+      };
+      const bool tagOpen = tag != kNone, valueOpen = value != kNone;
+      // What was written ahead so far has a point to go back to; a fresh
+      // start needs everything closed to be one.
+      if (m.unfit || (!ahead && (tagOpen || valueOpen))) break;
+
+      // Tags: from the first "<" after a ">" to the next ">". A carry starts
+      // at each "<" (or comes in, with a tag open) and runs over the bytes
+      // that are not ">"; the bits it flips, and the "<", are the tags.
+      const std::uint64_t notClose = ~m.close;
+      const std::uint64_t sum1 = notClose + m.open;
+      const std::uint64_t sum = sum1 + std::uint64_t{tagOpen};
+      const bool tagOut = sum1 < notClose || sum < sum1;
+      const std::uint64_t tags = (sum ^ notClose) | m.open;
+      const std::uint64_t before = (tags & notClose) << 1 | std::uint64_t{tagOpen};  // in a tag before each byte
+      if ((m.open & before) | (m.close & ~before)) break;  // not taking turns
+
+      // A quote opens a value where the depth is above zero.
+      const std::int64_t outside = depth - std::int64_t{tagOpen};
+      const std::uint64_t deep = outside == 0 ? tags : outside > 0 ? ~std::uint64_t{0} : 0;
+      const std::uint64_t opening = m.dquote & deep;
+      const std::uint64_t inValue = PrefixXor(opening) ^ (valueOpen ? ~std::uint64_t{0} : 0);
+      // A quote that cannot open a value while one is open closes it: the
+      // quotes then no longer alternate.
+      if (m.dquote & ~deep & inValue) break;
+
+      if (!ahead) {
+        writePending();
+        safe = Safe{b, depth, written, {m_resume[0], m_resume[1]}};
+        ahead = true;
+      } else if (aheadTo != b) {
+        // Bytes since the last such block went one at a time, holding the
+        // open tag and value back: written now.
+        writePending();
+        if (tagOpen) {
+          const std::size_t from = std::max(tag, aheadTo);
+          RaiseToTag(Out(from), b - from);
+        }
+        if (valueOpen) {
+          const std::size_t from = std::max(value, aheadTo);
+          PutRange(Out(from), b - from, kValue);
+        }
+      }
+      PutBlock(Out(b), tags, inValue | opening);
+      aheadTo = b + 64;
+      const bool valueOut = inValue >> 63;
+      if (!tagOut && !valueOut) {
+        ahead = false;
+      } else if (const std::uint64_t closed = ~(tags | inValue | opening)) {
+        // Everything was closed before the last byte outside all tags and
+        // values: the point to go back to moves there.
+        safe = Safe{b + Highest(closed), outside, written, {m_resume[0], m_resume[1]}};
+      }
+
+      if (tagOut) {
+        if (m.open) tag = b + Highest(m.open);
+        written = std::max(written, b + 64);  // the tag's bytes hold values
+      } else {
+        tag = kNone;
+      }
+      depth = outside + std::int64_t{tagOut};
+      if (!valueOut) value = kNone;
+      else if (const std::uint64_t opened = opening & inValue) value = b + Highest(opened);
+    }
+    m_tag = tag;
+    m_value[1] = value;
+    m_written = written;
+    m_aheadTo = aheadTo;
+    m_depth = depth;
+    m_ahead = ahead;
+    m_safe = safe;
+    return b;
+  }
+  // After a block fed one byte at a time: with everything closed, what was
+  // written ahead has all come true.
+  LUMBREL_INLINE void AfterBytes() {
+    if (m_ahead && m_tag == kNone && m_comment == kNone && m_value[0] == kNone && m_value[1] == kNone)
+      m_ahead = false;
+  }
+  // The bytes [from, to) become text, before they are swept.
+  void Clear(std::size_t from, std::size_t to) { PutRange(Out(from), to - from, kText); }
+  // Whether styles were written for a tag or value that is still open.
+  bool WroteAhead() const { return m_ahead; }
+  // Back to the state before the first of those styles, which become text
+  // again; gives the byte to sweep on from, one at a time.
+  std::size_t Rewind() {
+    m_depth = m_safe.depth;
+    m_written = m_safe.written;
+    m_resume[0] = m_safe.resume[0];
+    m_resume[1] = m_safe.resume[1];
+    m_tag = m_comment = m_value[0] = m_value[1] = kNone;
+    m_inComment = false;
+    m_pending = 0;
+    m_ahead = false;
+    PutRange(Out(m_safe.at), m_n - m_safe.at, kText);
+    return m_safe.at;
+  }
+
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
@@ -260,6 +382,7 @@ class Sweep {
   }
   // Where the style of byte i is kept.
   LUMBREL_INLINE std::uint8_t* Out(std::size_t i) const { return m_s + (i - m_base); }
+  static std::size_t Highest(std::uint64_t bits) { return static_cast<std::size_t>(std::bit_width(bits)) - 1; }
 
   const char* m_t;
   std::size_t m_n;
@@ -274,6 +397,17 @@ class Sweep {
   std::size_t m_written = 0;  // the end of the last comment or value written
   Range* m_pendingRanges;
   int m_pending = 0;
+  // Blocks written ahead (Block): where the last one ended, and the safe
+  // point: a byte before which everything was closed, and the state there.
+  struct Safe {
+    std::size_t at;
+    std::int64_t depth;
+    std::size_t written;
+    std::size_t resume[2];
+  };
+  bool m_ahead = false;
+  std::size_t m_aheadTo = 0;
+  Safe m_safe{};
 };
 
 inline bool IsEventByte(char c) { return c == '<' || c == '>' || c == '"' || c == '\''; }

@@ -91,6 +91,23 @@ std::string RandomHtmlish(std::mt19937& rng, std::size_t length) {
   return t;
 }
 
+// Texts of the pieces pages are made of, over many blocks of 64 bytes, and
+// now and then a piece that puts a block out of the vector path's quick
+// way: a single quote, a comment marker, a "<" or ">" out of turn, a
+// quote outside a tag. Tags and values are left open at the end too.
+std::string RandomPage(std::mt19937& rng, std::size_t length) {
+  static constexpr std::string_view kCommon[] = {
+      "<a", "<p class=\"x y\">", ">", "\"", " href=\"u\"", " ", "text ", "</b>", "\n", "=\"\"", "<i>",
+  };
+  static constexpr std::string_view kRare[] = {
+      "'", "<!--", "-->", "<!", "->", "<", "a>b", "x=\"<\"", "\"q\" ", "<!-- c -->", "' '",
+  };
+  std::uniform_int_distribution<std::size_t> common(0, std::size(kCommon) - 1), rare(0, std::size(kRare) - 1);
+  std::string t;
+  while (t.size() < length) t += rng() % 40 == 0 ? kRare[rare(rng)] : kCommon[common(rng)];
+  return t;
+}
+
 TEST(RecolorAll, RandomTextsMatchTheLiteralPasses) {
   std::mt19937 rng(3);
   for (int round = 0; round < 3000; ++round) {
@@ -123,6 +140,10 @@ TEST(ComputeRecolorStyles, VectorPathEqualsTheScalarPath) {
   std::mt19937 rng(9);
   for (int round = 0; round < 2000; ++round) {
     const std::string text = RandomHtmlish(rng, rng() % 400);
+    ExpectVectorEqualsScalar(text, ::testing::PrintToString(text));
+  }
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = RandomPage(rng, rng() % 1500);
     ExpectVectorEqualsScalar(text, ::testing::PrintToString(text));
   }
   for (const auto& f : test::LoadCorpus()) ExpectVectorEqualsScalar(f.bytes, f.name);
@@ -229,6 +250,13 @@ TEST(ComputeRecolorStylesInWindows, AwkwardWindowEndsGiveTheSameStyles) {
     std::vector<StyleId> want;
     ComputeRecolorStylesScalar(text, want);
     const std::size_t w = 1 + rng() % 40;
+    ASSERT_EQ(Windowed(text, w), want) << "window " << w << ": " << ::testing::PrintToString(text);
+  }
+  for (int round = 0; round < 1500; ++round) {
+    const std::string text = RandomPage(rng, rng() % 1500);
+    std::vector<StyleId> want;
+    ComputeRecolorStylesScalar(text, want);
+    const std::size_t w = 1 + rng() % 300;
     ASSERT_EQ(Windowed(text, w), want) << "window " << w << ": " << ::testing::PrintToString(text);
   }
   const std::string page = test::MakeBigHtml(3'000'000);
