@@ -225,11 +225,6 @@ class Sweep {
     Safe safe = m_safe;
     for (; b + 64 <= end; b += 64) {
       const BlockBits m = bitsOf(b);
-      auto writePending = [&] {  // values held back for a tag the blocks may write
-        if (m_pending == 0) return;
-        WritePending();
-        written = std::max(written, m_written);
-      };
       const bool tagOpen = tag != kNone, valueOpen = value != kNone;
       // What was written ahead so far has a point to go back to; a fresh
       // start needs everything closed to be one.
@@ -256,13 +251,16 @@ class Sweep {
       if (m.dquote & ~deep & inValue) break;
 
       if (!ahead) {
-        writePending();
+        // The point to go back to holds no values held back.
+        if (m_pending > 0) {
+          WritePending();
+          written = std::max(written, m_written);
+        }
         safe = Safe{b, depth, written, {m_resume[0], m_resume[1]}};
         ahead = true;
       } else if (aheadTo != b) {
         // Bytes since the last such block went one at a time, holding the
         // open tag and value back: written now.
-        writePending();
         if (tagOpen) {
           const std::size_t from = std::max(tag, aheadTo);
           RaiseToTag(Out(from), b - from);

@@ -162,6 +162,9 @@ TEST(ComputeRecolorStyles, PiecesAcrossBlockEdgesMatchTheScalarPathAndThePasses)
   }();
   const std::string longValue = "<a href=\"" + std::string(70, 'u') + "\" title='" + std::string(33, 't') + "'>";
   const std::string longTag = "<" + std::string(40, 'b') + ">";
+  std::string valueThenOpenTag = "<a x=\"1>2\"";
+  for (int k = 0; k < 12; ++k) valueThenOpenTag += "<b>t</b>";
+  valueThenOpenTag += "<i";
   const std::string_view pieces[] = {
       "<a href=\"x\">",   // a tag and one value
       "<a>",               // a tag alone
@@ -180,6 +183,7 @@ TEST(ComputeRecolorStyles, PiecesAcrossBlockEdgesMatchTheScalarPathAndThePasses)
       manyValues,
       longValue,
       longTag,
+      valueThenOpenTag,  // a value closed after its tag, then blocks, then a tag never closed
   };
   std::vector<StyleId> literal;
   for (const std::string_view filler : {"ab"sv, "a<b>c"sv}) {
