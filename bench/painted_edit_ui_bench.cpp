@@ -250,11 +250,12 @@ void RegisterBigDocumentCases() {
 
 // ---- one-line pages
 
+// Ends with a line end, as the program gives every text it opens.
 std::string OneLine(std::size_t bytes) {
   std::string chunk = kHtmlChunk;
   std::erase(chunk, '\r');
   std::replace(chunk.begin(), chunk.end(), '\n', ' ');
-  return Repeat(chunk, bytes);
+  return Repeat(chunk, bytes) + "\r\n";
 }
 
 const std::string& OneLineText(int mb) {
@@ -337,7 +338,8 @@ int MeasureSelectAllTyping() {
 int MeasureOneLineTyping() {
   const std::string& text = OneLineText(100);
   return MeasurePeak(text, [&](Window<CHtmlEdit>& w) {
-    for (Position at : {Locate(text, 0.5, "Some text", 7), static_cast<Position>(text.size())}) {
+    const Position lineEnd = static_cast<Position>(text.size() - 2);
+    for (Position at : {Locate(text, 0.5, "Some text", 7), lineEnd}) {
       w.Painted([&] { w.edit().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at); });
       for (int i = 0; i < 3; ++i) w.Key(Qt::Key_X, QStringLiteral("x"));
     }

@@ -159,6 +159,8 @@ std::vector<StyledRun> LongLineRuns() {
     runs.push_back({1, "<br>"});
   }
   runs.push_back({0, "\n"});
+  runs.push_back({1, "<hr>"});
+  runs.push_back({0, "third line"});
   return runs;
 }
 
@@ -187,7 +189,8 @@ void ExpectLikeFresh(QsciScintillaBase& edited, const char* name, const char* wh
   }
   QsciScintillaBase fresh;
   Show(fresh, runs);
-  for (long line : {0, 1}) {
+  // Three lines, and the control keeps two laid out.
+  for (long line : {0, 1, 2}) {
     const std::vector<long> got = CaretXs(edited, line);
     const std::vector<long> expected = CaretXs(fresh, line);
     ASSERT_EQ(got.size(), expected.size()) << name << ", " << when << ", line " << line;
@@ -221,7 +224,8 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
   for (const Edit& e : edits) {
     QsciScintillaBase edit;
     Show(edit, LongLineRuns());
-    // Both laid out before the edit, the caret's line last.
+    // All laid out before the edit, the caret's line last.
+    CaretXs(edit, 2);
     CaretXs(edit, 1);
     CaretXs(edit, 0);
     const long start = Send(edit, QsciScintillaBase::SCI_POSITIONFROMLINE, e.line);
