@@ -2,8 +2,8 @@
 // CLumbrelDoc::Load into a view's CHtmlEdit, then the view's initial update
 // (the first full recolour), into an empty view (/0) and over a text already
 // there (/1), which the open may not lose if it fails. The same for 100 MB
-// pages whose text is decoded from their bytes (Shift_JIS, windows-1252),
-// and a Shift_JIS page shown as its bytes reopened as Shift_JIS, the old
+// pages whose text is decoded from their bytes (Shift_JIS, windows-1252,
+// ISO-2022-JP, UTF-16), and a Shift_JIS page shown as its bytes reopened as Shift_JIS, the old
 // text held until the new one is in. Each open runs in a fresh process of
 // this same program, so its peak memory (VmHWM) is its own; "peak_x" is that
 // peak above the memory in use before the first open, over the file's size.
@@ -28,6 +28,7 @@
 
 #include "app/fonts.h"
 #include "process_memory.h"
+#include "editor/ui/encoding_converter.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "support/corpus_files.h"
@@ -40,7 +41,7 @@ constexpr const char* kMeasureSwitch = "--measure-open=";
 constexpr const char* kOverTextSwitch = "--over-text";
 constexpr const char* kReopenSwitch = "--reopen";
 
-enum class Page { Utf8, ShiftJis, Windows1252 };
+enum class Page { Utf8, ShiftJis, Windows1252, Iso2022Jp, Utf16 };
 
 std::string MakePage(Page page, std::size_t bytes) {
   switch (page) {
@@ -52,9 +53,13 @@ std::string MakePage(Page page, std::size_t bytes) {
       return {};
     case Page::Windows1252:
       return "<html><head><meta charset=\"windows-1252\"></head>\r\n" +
-             Repeat("<p class=\"fr\">Caf\xE9 cr\xE8me, na\xEFve fa\xE7ade, \x93<b>cit\xE9</b>\x94 \x80 10</p>\r\n"
+             Repeat("<p class=\"fr\">Caf\xE9 cr\xE8me, na\xEFve fa\xE7" "ade, \x93<b>cit\xE9</b>\x94 \x80 10</p>\r\n"
                     "<!-- \xE0 la carte --><td width=\"50%\">d\xE9j\xE0 vu</td>\r\n",
                     bytes);
+    case Page::Iso2022Jp:
+      return Encode(BigHtml(bytes), kIso2022Jp).bytes;
+    case Page::Utf16:  // half as many characters, as the file has two bytes for each
+      return Encode(BigHtml(bytes / 2), kUtf16LeBom).bytes;
   }
   return {};
 }
@@ -142,12 +147,15 @@ BENCHMARK(BM_OpenDocument)
     ->ReportAggregatesOnly(true);
 
 // 100 MB decoded from Shift_JIS (/1) and windows-1252 (/2), into an empty view
-// and over a text.
+// and over a text; from ISO-2022-JP (/3) and UTF-16 (/4), which decode as a
+// whole, into an empty view.
 void BM_OpenDecodedDocument(benchmark::State& state) {
   MeasureOpens(state, static_cast<Page>(state.range(0)), 100'000'000, state.range(1) != 0, false);
 }
 BENCHMARK(BM_OpenDecodedDocument)
     ->ArgsProduct({{static_cast<int>(Page::ShiftJis), static_cast<int>(Page::Windows1252)}, {0, 1}})
+    ->Args({static_cast<int>(Page::Iso2022Jp), 0})
+    ->Args({static_cast<int>(Page::Utf16), 0})
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)

@@ -181,9 +181,6 @@ std::optional<std::string> DecodePiece(std::string_view bytes, const TextEncodin
     compared += again.size();
   } while (src != end);
   if (compared != bytes.size()) return std::nullopt;
-  // Room was made for the longest text the bytes can give; a large file is
-  // held as many such pieces at once.
-  text.shrink_to_fit();
   return text;
 }
 
