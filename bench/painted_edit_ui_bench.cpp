@@ -267,7 +267,7 @@ const std::string& OneLineText(int mb) {
 
 void RegisterOneLineCases() {
   for (int mb : {1, 10, 100})
-    for (const Spot& s : {kSpots[1], kSpots[2]})
+    for (const Spot& s : kSpots)
       for (Keys keys : {Keys::Typing, Keys::CaretMoves}) {
         const std::string name = "BM_PaintedOneLine/" + std::to_string(mb) + "MB/" + s.name +
                                  (keys == Keys::Typing ? "/Key" : "/CaretMove");
