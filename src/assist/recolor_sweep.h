@@ -225,6 +225,7 @@ class Sweep {
     Safe safe = m_safe;
     for (; b + 64 <= end; b += 64) {
       const BlockBits m = bitsOf(b);
+      const std::uint64_t quoteParity = PrefixXor(m.dquote);
       const bool tagOpen = tag != kNone, valueOpen = value != kNone;
       // What was written ahead so far has a point to go back to; a fresh
       // start needs everything closed to be one.
@@ -245,7 +246,10 @@ class Sweep {
       const std::int64_t outside = depth - std::int64_t{tagOpen};
       const std::uint64_t deep = outside == 0 ? tags : outside > 0 ? ~std::uint64_t{0} : 0;
       const std::uint64_t opening = m.dquote & deep;
-      const std::uint64_t inValue = PrefixXor(opening) ^ (valueOpen ? ~std::uint64_t{0} : 0);
+      // Mostly every quote can open: their parity is then known before the
+      // tags are.
+      const std::uint64_t parity = opening == m.dquote ? quoteParity : PrefixXor(opening);
+      const std::uint64_t inValue = parity ^ (valueOpen ? ~std::uint64_t{0} : 0);
       // A quote that cannot open a value while one is open closes it: the
       // quotes then no longer alternate.
       if (m.dquote & ~deep & inValue) break;
