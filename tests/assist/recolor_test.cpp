@@ -94,13 +94,14 @@ std::string RandomHtmlish(std::mt19937& rng, std::size_t length) {
 // Texts of the pieces pages are made of, over many blocks of 64 bytes, and
 // now and then a piece that puts a block out of the vector path's quick
 // way: a single quote, a comment marker, a "<" or ">" out of turn, a
-// quote outside a tag. Tags and values are left open at the end too.
+// quote outside a tag while a value is open. Tags and values are left open
+// at the end too.
 std::string RandomPage(std::mt19937& rng, std::size_t length) {
   static constexpr std::string_view kCommon[] = {
       "<a", "<p class=\"x y\">", ">", "\"", " href=\"u\"", " ", "text ", "</b>", "\n", "=\"\"", "<i>",
   };
   static constexpr std::string_view kRare[] = {
-      "'", "<!--", "-->", "<!", "->", "<", "a>b", "x=\"<\"", "\"q\" ", "<!-- c -->", "' '",
+      "'", "<!--", "-->", "<!", "->", "<", "a>b", "x=\"<\"", "\"q\" ", "<!-- c -->", "' '", "''", " t='v'", "it's ",
   };
   std::uniform_int_distribution<std::size_t> common(0, std::size(kCommon) - 1), rare(0, std::size(kRare) - 1);
   std::string t;
@@ -170,6 +171,7 @@ TEST(ComputeRecolorStyles, PiecesAcrossBlockEdgesMatchTheScalarPathAndThePasses)
       "<a>",               // a tag alone
       "<b x=\"\"\"\">",     // values side by side, empty
       "<a x=\"1 'y\" z' >",  // the two kinds overlapping
+      "<a t='v''w' u='x'>",  // a single quote right after a closing one opens nothing
       "<a x='1 \"2\" 3'>",   // one kind inside the other
       "<!-- c <b> -->",    // a tag inside a comment
       "<a <!-- x=\"1\" -->",  // a comment inside a tag
