@@ -10,7 +10,7 @@ namespace lumbrel {
 
 namespace {
 
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -73,11 +73,13 @@ void CJournalWriter::Flush() {
   m_idle.wait(lock, [this] { return m_tasks.empty() && !m_busy; });
 }
 
-bool CJournalWriter::WriteFile(const std::string& path, const std::string& bytes) {
+bool CJournalWriter::WriteFile(const std::string& path, std::initializer_list<std::string_view> parts) {
   const std::string temp = path + ".tmp";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
-  const bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = true;
+  for (std::string_view part : parts) ok = ok && WriteAll(fd, part);
+  ok = ok && ::fsync(fd) == 0;
   if (::close(fd) != 0 || !ok || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
@@ -101,7 +103,8 @@ void CJournalWriter::Run() {
     if (task.remove) {
       ::unlink(task.path.c_str());
       ::unlink((task.path + ".tmp").c_str());
-    } else if (!WriteFile(task.path, EncodeJournal(task.entry))) {
+    } else if (const JournalFrame f = FrameJournal(task.entry, task.entry.text);
+               !WriteFile(task.path, {f.head, task.entry.text, f.tail})) {
       std::fprintf(stderr, "recovery journal %s not written\n", task.path.c_str());
     }
     lock.lock();

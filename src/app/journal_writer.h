@@ -8,8 +8,10 @@
 
 #include <condition_variable>
 #include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "editor/recovery_journal.h"
@@ -27,9 +29,10 @@ class CJournalWriter {
   // Waits until everything asked so far is done.
   void Flush();
 
-  // The write itself, on the calling thread: false when any step failed
-  // (the old journal, if any, is then untouched).
-  static bool WriteFile(const std::string& path, const std::string& bytes);
+  // The write itself, on the calling thread, of the parts one after the
+  // other: false when any step failed (the old journal, if any, is then
+  // untouched).
+  static bool WriteFile(const std::string& path, std::initializer_list<std::string_view> parts);
 
  private:
   struct Task {

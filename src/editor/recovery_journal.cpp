@@ -91,10 +91,10 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t crc) {
   return ~crc;
 }
 
-std::string EncodeJournal(const JournalEntry& fields, std::string_view text) {
+JournalFrame FrameJournal(const JournalEntry& fields, std::string_view text) {
   const std::uint64_t body = 8 + 8 + 8 + 4 + fields.path.size() + 4 + fields.title.size() + 8 + text.size();
-  std::string out;
-  out.reserve(kHeaderSize + body + kTrailerSize);
+  JournalFrame f;
+  std::string& out = f.head;
   out += kMagic;
   PutU32(out, kVersion);
   PutU64(out, body);
@@ -106,8 +106,17 @@ std::string EncodeJournal(const JournalEntry& fields, std::string_view text) {
   PutU32(out, static_cast<std::uint32_t>(fields.title.size()));
   out += fields.title;
   PutU64(out, text.size());
+  PutU32(f.tail, Crc32(text, Crc32(f.head)));
+  return f;
+}
+
+std::string EncodeJournal(const JournalEntry& fields, std::string_view text) {
+  const JournalFrame f = FrameJournal(fields, text);
+  std::string out;
+  out.reserve(f.head.size() + text.size() + f.tail.size());
+  out += f.head;
   out += text;
-  PutU32(out, Crc32(out));
+  out += f.tail;
   return out;
 }
 

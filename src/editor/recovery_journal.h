@@ -29,6 +29,14 @@ struct JournalEntry {
   bool operator==(const JournalEntry&) const = default;
 };
 
+// A journal is head, text, tail: a writer can put a large text on disk
+// from where it is, without a framed copy of it beside.
+struct JournalFrame {
+  std::string head;
+  std::string tail;
+};
+JournalFrame FrameJournal(const JournalEntry& fields, std::string_view text);
+
 // The bytes of a journal; text is passed apart so a caller can hand over a
 // view of a large text without copying it into the entry.
 std::string EncodeJournal(const JournalEntry& fields, std::string_view text);
