@@ -56,6 +56,9 @@ LUMBREL_INLINE BlockBits BitsOf(const char* p) {
   return m;
 }
 
+template <bool kAhead = true>
+void SweepRange(std::string_view t, std::size_t from, std::size_t to, VectorSweep& sweep);
+
 // Feeds the sweep each whole block of sixty-four in [from, to): at once
 // where the sweep can take it so (kAhead), else cleared and its four bytes
 // fed one at a time. Gives where the blocks end.
@@ -70,6 +73,8 @@ std::size_t SweepBlocks(std::string_view t, std::size_t from, std::size_t to, Ve
   for (; i + 64 <= to; i += 64) {
     if (kAhead && i > 0) {
       i = w.Blocks(i, aheadEnd, [p](std::size_t b) { return BitsOf(p + b); });
+      // Then one byte at a time until it closes.
+      if (w.AheadTooFar(i)) SweepRange<false>(t, w.Rewind(), i, w);
       if (i + 64 > to) break;
     }
     w.Clear(i, i + 64);
@@ -85,7 +90,7 @@ std::size_t SweepBlocks(std::string_view t, std::size_t from, std::size_t to, Ve
 // The bytes [from, to) of t fed to the sweep, each style written or
 // cleared before the sweep reads it back; the look-ahead and look-back at
 // "<" and ">" still see the whole text.
-template <bool kAhead = true>
+template <bool kAhead>
 void SweepRange(std::string_view t, std::size_t from, std::size_t to, VectorSweep& sweep) {
 #if defined(__SSE2__)
   from = SweepBlocks<kAhead>(t, from, to, sweep);

@@ -120,6 +120,7 @@ class Sweep {
     std::size_t from, to;
   };
   static constexpr int kMaxPending = 8;
+  static constexpr std::size_t kAheadMost = std::size_t{1} << 16;
 
   // How far past the byte being looked at the sweep may write; what it
   // writes there is text.
@@ -217,19 +218,22 @@ class Sweep {
   // closes; Rewind undoes that if it never does.
   template <class BitsOf>
   LUMBREL_INLINE std::size_t Blocks(std::size_t b, std::size_t end, BitsOf bitsOf) {
-    if (m_value[0] != kNone || m_comment != kNone || m_inComment) return b;
+    if (m_value[0] != kNone || m_comment != kNone || m_inComment ||
+        (m_ahead ? b - m_safe.at > kAheadMost : m_tag != kNone || m_value[1] != kNone))
+      return b;
     // The state the blocks change, where the loop keeps it in registers.
     std::size_t tag = m_tag, value = m_value[1], written = m_written, aheadTo = m_aheadTo;
     std::int64_t depth = m_depth;
     bool ahead = m_ahead;
     Safe safe = m_safe;
     for (; b + 64 <= end; b += 64) {
-      const BlockBits m = bitsOf(b);
-      const std::uint64_t quoteParity = PrefixXor(m.dquote);
       const bool tagOpen = tag != kNone, valueOpen = value != kNone;
       // What was written ahead so far has a point to go back to; a fresh
       // start needs everything closed to be one.
-      if (m.unfit || (!ahead && (tagOpen || valueOpen))) break;
+      if (ahead ? b - safe.at > kAheadMost : tagOpen || valueOpen) break;
+      const BlockBits m = bitsOf(b);
+      if (m.unfit) break;
+      const std::uint64_t quoteParity = PrefixXor(m.dquote);
 
       // Tags: from the first "<" after a ">" to the next ">". A carry starts
       // at each "<" (or comes in, with a tag open) and runs over the bytes
@@ -314,8 +318,12 @@ class Sweep {
   void Clear(std::size_t from, std::size_t to) { PutRange(Out(from), to - from, kText); }
   // Whether styles were written for a tag or value that is still open.
   bool WroteAhead() const { return m_ahead; }
-  // Back to the state before the first of those styles, which become text
-  // again; gives the byte to sweep on from, one at a time.
+  // Whether they go back further from b than the blocks go on writing
+  // ahead: a tag or value open that long may never close, and sweeping the
+  // bytes again costs more the further it goes back.
+  bool AheadTooFar(std::size_t b) const { return m_ahead && b - m_safe.at > kAheadMost; }
+  // Back to the state before the first of those styles; gives the byte to
+  // sweep on from, one at a time, clearing what is swept.
   std::size_t Rewind() {
     m_depth = m_safe.depth;
     m_written = m_safe.written;
@@ -325,7 +333,6 @@ class Sweep {
     m_inComment = false;
     m_pending = 0;
     m_ahead = false;
-    PutRange(Out(m_safe.at), m_n - m_safe.at, kText);
     return m_safe.at;
   }
 

@@ -334,6 +334,31 @@ TEST(RecolorAll, WholeCorpusFilesMatchThePasses) {
   }
 }
 
+// A tag or value that opens among plain blocks and stays open far longer
+// than the vector path writes ahead, then closes or never does: the styles
+// of the scalar path, whole and in windows.
+TEST(ComputeRecolorStyles, TagsAndValuesLongOpenMatchTheScalarPath) {
+  std::string lead, tags;
+  while (lead.size() < 300) lead += "<p>x</p> ";
+  while (tags.size() < 200'000) tags += "ab <b>c</b> ";
+  const std::string text(200'000, 'a');
+  const struct {
+    std::string_view what;
+    std::string text;
+  } cases[] = {
+      {"value never closed", lead + "<a x=\">" + tags},
+      {"value closed", lead + "<a x=\">" + tags + "\" y>" + lead},
+      {"tag never closed", lead + "<a " + text},
+      {"tag closed", lead + "<a " + text + ">" + lead},
+  };
+  for (const auto& c : cases) {
+    ExpectVectorEqualsScalar(c.text, std::string(c.what));
+    std::vector<StyleId> want;
+    ComputeRecolorStylesScalar(c.text, want);
+    EXPECT_TRUE(Windowed(c.text, 65536 + 7) == want) << c.what;
+  }
+}
+
 // Texts long enough that tags, comments and values stay open across the
 // points where the sweep turns its ranks into ids.
 TEST(ComputeRecolorStyles, LongTextsMatchThePasses) {
