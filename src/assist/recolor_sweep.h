@@ -112,7 +112,8 @@ class RunWriter {
 // it is still text. Each range is written as it closes, unless kRuns: then
 // closed values wait until the tag around them closes, and the tag, its
 // values and the tag between them are written as runs in order, with no byte
-// read back.
+// read back. Blocks of 64 bytes may instead be written whole, ahead of the
+// ranges they hold closing (Blocks).
 template <bool kRuns>
 class Sweep {
  public:
@@ -126,7 +127,8 @@ class Sweep {
   // writes there is text.
   static constexpr std::size_t kWritesPast = kRuns ? RunWriter::kReach : 0;
 
-  // `styles` holds the styles of all of t, all text to begin with.
+  // `styles` holds the styles of all of t, each text (or cleared, Clear)
+  // before the sweep reaches it.
   // `pending` holds kMaxPending ranges (none without kRuns); it lives
   // outside the sweep so that a copy of the sweep in a loop can stay in
   // registers.
@@ -215,7 +217,8 @@ class Sweep {
   // more than outside, and the double-quoted values follow from the quotes
   // alone. Stops before `end` or before the first other block; gives where.
   // A tag or value still open at the last block's end is written as if it
-  // closes; Rewind undoes that if it never does.
+  // closes; Rewind undoes that if it never does, and after 64 KB of it the
+  // blocks stop (AheadTooFar).
   template <class BitsOf>
   LUMBREL_INLINE std::size_t Blocks(std::size_t b, std::size_t end, BitsOf bitsOf) {
     if (m_value[0] != kNone || m_comment != kNone || m_inComment ||
