@@ -106,7 +106,9 @@ save_fails() {  # WHAT SHOT FILE COMMAND...
   local what=$1 shot=$2 file=$3 before
   shift 3
   before=$(sha256sum <"$file")
-  "$@" "$BIN" "$file" >>"$work/app.log" 2>&1 &
+  # A state folder of its own: the copy before was ended with text it could
+  # not save, and its recovery question must not take this copy's keys.
+  XDG_STATE_HOME="$work/state-$shot" "$@" "$BIN" "$file" >>"$work/app.log" 2>&1 &
   app_pid=$!
   if ! wait_visible "^Lumbrel - $(basename "$file")\$" 200; then
     fail "the program opens the file for: $what"
