@@ -6,13 +6,40 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
+#include <QPixmap>
 #include <QTextLayout>
 #include <Qsci/qsciscintillabase.h>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace Scintilla {
+void SwapLineLayoutWindow(int& threshold, int& span, bool& spoil) noexcept;
+}
 
 namespace lumbrel::test {
 namespace {
+
+// The control holds a line from this length on only in spans, of which it
+// lays out those read; tests lower it so that short lines take that path,
+// and have what it lets go overwritten, so that reading it shows.
+class LayoutWindow {
+ public:
+  LayoutWindow(int threshold, int span, bool spoil = true) : threshold_(threshold), span_(span), spoil_(spoil) {
+    Scintilla::SwapLineLayoutWindow(threshold_, span_, spoil_);
+  }
+  ~LayoutWindow() { Scintilla::SwapLineLayoutWindow(threshold_, span_, spoil_); }
+  LayoutWindow(const LayoutWindow&) = delete;
+  LayoutWindow& operator=(const LayoutWindow&) = delete;
+
+ private:
+  int threshold_;
+  int span_;
+  bool spoil_;
+};
+// Lines laid out whole, whatever their length.
+LayoutWindow WholeLines() { return LayoutWindow(1 << 30, 1 << 30, false); }
 
 struct StyleSpec {
   const char* face;
@@ -192,7 +219,10 @@ void ExpectLikeFresh(QsciScintillaBase& edited, const char* name, const char* wh
   // Three lines, and the control keeps two laid out.
   for (long line : {0, 1, 2}) {
     const std::vector<long> got = CaretXs(edited, line);
-    const std::vector<long> expected = CaretXs(fresh, line);
+    const std::vector<long> expected = [&] {
+      const LayoutWindow whole = WholeLines();
+      return CaretXs(fresh, line);
+    }();
     ASSERT_EQ(got.size(), expected.size()) << name << ", " << when << ", line " << line;
     int mismatches = 0;
     for (std::size_t i = 0; i < got.size(); ++i)
@@ -221,7 +251,11 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
       {"a letter typed in the other line", 1, 0.5, 0, "y", 1, 1},
       {"a line end deleted", 0, 1.0, 2, "", 0, 0},
   };
+  // Laid out whole, and in spans of 256 bytes: the first two lines are long.
+  for (const bool windowed : {false, true})
   for (const Edit& e : edits) {
+    const LayoutWindow window = windowed ? LayoutWindow(1000, 256) : WholeLines();
+    SCOPED_TRACE(windowed ? "in spans" : "whole");
     QsciScintillaBase edit;
     Show(edit, LongLineRuns());
     // All laid out before the edit, the caret's line last.
@@ -244,6 +278,93 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
       Send(edit, QsciScintillaBase::SCI_SETSTYLING, e.restyle, e.style);
       ExpectLikeFresh(edit, e.name, "styled");
     }
+  }
+}
+
+// A long line held in spans is drawn, and points map to positions, exactly
+// as when it is laid out whole: with the caret far from what is in view,
+// selections that end in other spans, the view scrolled far along the line,
+// and after an edit where nothing was laid out.
+struct Scene {
+  const char* name;
+  double editAt;  // share of the first line, or < 0 for no edit
+  std::string insert;
+  double anchor, caret;  // shares of the first line
+  double view;  // share of the first line's width at the left of the view
+  bool translucent;  // selection, drawn as a rectangle between its ends
+};
+
+void SetScene(QsciScintillaBase& edit, const Scene& s, long lineEnd, long xOffset) {
+  Send(edit, QsciScintillaBase::SCI_SETCARETPERIOD, 0);
+  Send(edit, QsciScintillaBase::SCI_SETFOCUS, 1);
+  Send(edit, QsciScintillaBase::SCI_SETSELALPHA, s.translucent ? 100 : QsciScintillaBase::SC_ALPHA_NOALPHA);
+  Send(edit, QsciScintillaBase::SCI_SETSEL, static_cast<long>(s.anchor * static_cast<double>(lineEnd)),
+       static_cast<long>(s.caret * static_cast<double>(lineEnd)));
+  Send(edit, QsciScintillaBase::SCI_SETXOFFSET, xOffset);
+}
+
+TEST(TextControlLayout, LongLineInSpansDrawsAsWhole) {
+  const Scene scenes[] = {
+      {"the caret at the end, the start in view", -1, "", 1.0, 1.0, 0.0, false},
+      {"the caret at the start, the end in view", -1, "", 0.0, 0.0, 0.97, false},
+      {"all selected, the middle in view", -1, "", 0.0, 1.0, 0.5, true},
+      {"a selection across spans, its end in view", -1, "", 0.3, 0.71, 0.69, false},
+      {"a selection across spans, its start in view", -1, "", 0.3, 0.71, 0.29, true},
+      {"a selection from far to the right, its caret in view", -1, "", 0.9, 0.5, 0.49, true},
+      {"typed far from the view, then shown", 0.8, "typed 日本 \t", 0.1, 0.1, 0.79, false},
+      {"a stretch deleted far off, then its place shown", 0.6, "", 0.05, 0.05, 0.59, false},
+  };
+  for (const Scene& s : scenes) {
+    const LayoutWindow window(1000, 256);
+    QsciScintillaBase edited;
+    Show(edited, LongLineRuns());
+    edited.grab();
+    long lineEnd = Send(edited, QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+    if (s.editAt >= 0) {
+      long at = static_cast<long>(s.editAt * static_cast<double>(lineEnd));
+      at = Send(edited, QsciScintillaBase::SCI_POSITIONBEFORE, Send(edited, QsciScintillaBase::SCI_POSITIONAFTER, at));
+      if (s.insert.empty())
+        Send(edited, QsciScintillaBase::SCI_DELETERANGE, at, 300);
+      else
+        edited.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, s.insert.c_str());
+      edited.grab();
+      lineEnd = Send(edited, QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+    }
+    std::vector<StyledRun> runs;
+    const long length = Send(edited, QsciScintillaBase::SCI_GETLENGTH);
+    for (long p = 0; p < length; ++p) {
+      const int style = static_cast<int>(Send(edited, QsciScintillaBase::SCI_GETSTYLEAT, p));
+      if (runs.empty() || runs.back().style != style) runs.push_back({style, ""});
+      runs.back().text += static_cast<char>(Send(edited, QsciScintillaBase::SCI_GETCHARAT, p));
+    }
+    QsciScintillaBase whole;
+    QImage expected;
+    std::vector<long> expectedAt;
+    const int xs[] = {3, 150, 401, 640, 797};
+    long xOffset = 0;
+    {
+      const LayoutWindow laidOutWhole = WholeLines();
+      Show(whole, runs);
+      whole.grab();
+      const long width = Send(whole, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, lineEnd) -
+                         Send(whole, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, 0);
+      xOffset = static_cast<long>(s.view * static_cast<double>(width));
+      SetScene(whole, s, lineEnd, xOffset);
+      expected = whole.grab().toImage();
+      for (int x : xs) {
+        expectedAt.push_back(Send(whole, QsciScintillaBase::SCI_POSITIONFROMPOINT, x, 5));
+        expectedAt.push_back(Send(whole, QsciScintillaBase::SCI_CHARPOSITIONFROMPOINT, x, 5));
+      }
+    }
+    SetScene(edited, s, lineEnd, xOffset);
+    const QImage got = edited.grab().toImage();
+    EXPECT_TRUE(got == expected) << s.name << ": drawn otherwise than laid out whole";
+    std::vector<long> gotAt;
+    for (int x : xs) {
+      gotAt.push_back(Send(edited, QsciScintillaBase::SCI_POSITIONFROMPOINT, x, 5));
+      gotAt.push_back(Send(edited, QsciScintillaBase::SCI_CHARPOSITIONFROMPOINT, x, 5));
+    }
+    EXPECT_EQ(gotAt, expectedAt) << s.name << ": positions of points";
   }
 }
 
