@@ -4,7 +4,7 @@
 // there (/1), which the open may not lose if it fails. The same for 100 MB
 // pages whose text is decoded from their bytes (Shift_JIS, windows-1252,
 // ISO-2022-JP, UTF-16), and a Shift_JIS page shown as its bytes reopened as Shift_JIS, the old
-// text held until the new one is in. Each open runs in a fresh process of
+// text held until the new one is in (its styles set aside meanwhile). Each open runs in a fresh process of
 // this same program, so its peak memory (VmHWM) is its own; "peak_x" is that
 // peak above the memory in use before the first open, over the file's size.
 // A reopen also gives "reopen_x", its peak above the memory in use just

@@ -135,6 +135,23 @@ void CHtmlEdit::SetSelectionStyle(const CharStyle& style) {
   StyleRange(sel.start, sel.end - sel.start, StyleNumber(style));
 }
 
+void CHtmlEdit::ReadStyles(Position start, Position end,
+                           const std::function<bool(std::span<const char>)>& take) const {
+  std::vector<char> styles(static_cast<std::size_t>(kStyleChunk) + 1);
+  for (Position at = std::max<Position>(start, 0); at < end; at += kStyleChunk) {
+    const Position n = std::min<Position>(kStyleChunk, end - at);
+    const long got = SendScintilla(SCI_GETSTYLERANGE, static_cast<long>(at), static_cast<long>(at + n), styles.data());
+    if (got <= 0 || !take(std::span<const char>(styles.data(), static_cast<std::size_t>(got)))) return;
+  }
+}
+
+void CHtmlEdit::PutStyles(Position start, const StyleRuns& styles) {
+  styles.Expand(kStyleChunk, [&](Position offset, std::span<const char> chunk) {
+    Send(SCI_STARTSTYLING, start + offset, 0xFF);
+    SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(chunk.size()), chunk.data());
+  });
+}
+
 void CHtmlEdit::ApplyStyles(Position start, std::span<const StyleId> styles) {
   const Position len = GetTextLength();
   start = std::clamp<Position>(start, 0, len);
@@ -341,6 +358,8 @@ void CHtmlEdit::PutWholeText(std::size_t size, const std::function<void()>& put)
   const ChangeScope scope(*this);
   Send(SCI_SETUNDOCOLLECTION, 0);
   Send(SCI_CLEARALL);
+  // A whole new text has styles, whether or not the old one's were set aside.
+  Send(SCI_HOLDSTYLES, 1);
   // Room for all of it first: a buffer grown as the text comes is copied to
   // a larger one each time, and held twice while it is. A little more, so
   // the first keys typed do not grow it again.
@@ -406,11 +425,7 @@ void CHtmlEdit::Undo() {
   const ChangeScope scope(*this);
   m_restyleAfterUndo.clear();
   Send(SCI_UNDO);
-  for (const DeletedStyles& d : m_restyleAfterUndo)
-    d.styles.Expand(kStyleChunk, [&](Position offset, std::span<const char> styles) {
-      Send(SCI_STARTSTYLING, d.pos + offset, 0xFF);
-      SendScintilla(SCI_SETSTYLINGEX, static_cast<uintptr_t>(styles.size()), styles.data());
-    });
+  for (const DeletedStyles& d : m_restyleAfterUndo) PutStyles(d.pos, d.styles);
   m_restyleAfterUndo.clear();
   KeepSelectionOnCharacters();
   InsertionStyleFromSelection();
@@ -422,18 +437,11 @@ void CHtmlEdit::OnModified(int pos, int type, int length) {
   if (type & SC_MOD_BEFOREDELETE) {
     m_deletedStyle = GetStyleAt(pos);
     if ((type & SC_PERFORMED_USER) && Send(SCI_GETUNDOCOLLECTION)) {
-      // Styled text comes as byte and style pairs, read a piece at a time.
       DeletedStyles d{pos, {}};
-      std::vector<char> pairs(2 * static_cast<std::size_t>(kStyleChunk) + 2);
-      std::vector<char> styles;
-      for (Position at = pos; at < pos + length; at += kStyleChunk) {
-        const Position n = std::min<Position>(kStyleChunk, pos + length - at);
-        SendScintilla(SCI_GETSTYLEDTEXT, static_cast<long>(at), static_cast<long>(at + n),
-                      pairs.data());
-        styles.resize(static_cast<std::size_t>(n));
-        for (Position i = 0; i < n; ++i) styles[i] = pairs[2 * i + 1];
+      ReadStyles(pos, pos + length, [&](std::span<const char> styles) {
         d.styles.Append(styles);
-      }
+        return true;
+      });
       m_deletedStyles.push_back(std::move(d));
     }
     if (undoing) {

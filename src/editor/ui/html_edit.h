@@ -57,6 +57,11 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   CharStyle GetStyleAt(Position pos) const override;
   CharStyle GetInsertionStyle() const override { return m_insertionStyle; }
   void ApplyStyles(Position start, std::span<const StyleId> styles) override;
+  // The style numbers of [start, end), handed to take a chunk at a time in
+  // order until it returns false.
+  void ReadStyles(Position start, Position end, const std::function<bool(std::span<const char>)>& take) const;
+  // Puts back style numbers kept as runs, from start on.
+  void PutStyles(Position start, const StyleRuns& styles);
   void HideSelection(bool hide, bool permanent) override;
   bool IsSelectionHidden() const override { return m_selectionHidden; }
   void DefaultKey() override;

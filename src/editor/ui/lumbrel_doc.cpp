@@ -13,6 +13,7 @@
 #include "editor/ui/file_stamp.h"
 #include "editor/ui/freed_memory.h"
 #include "editor/ui/lumbrel_view.h"
+#include "editor/ui/styles_set_aside.h"
 
 namespace lumbrel {
 
@@ -153,6 +154,9 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   if (!ar.Open(m_path)) return Failure(kOpenFailed, m_path);
   if (ar.Size() > view->GetSurface().GetTextLimit()) return Failure(kTooLarge, m_path);
   const FileStamp stamp = FileStamp::Of(m_path);
+  // The old text is kept until the new one is wholly in, but its styles
+  // make room for it: they come back exactly as they were if it does not.
+  StylesSetAside oldStyles(view->GetEdit());
   TextPieces bytes;
   if (!ar.ReadAll(bytes)) return Failure(kReadFailed, m_path);
   // From here on the pieces hold the text.
@@ -166,6 +170,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
     SetModifiedFlag(wasModified);
     return put;
   }
+  oldStyles.Forget();
   SetModifiedFlag(false);
   SetEncoding(encoding);
   m_diskStamp = stamp;

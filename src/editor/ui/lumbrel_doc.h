@@ -57,8 +57,10 @@ class CLumbrelDoc : public QObject {
   // fit the encoding.
   FileResult Save(const QString& path);
   // Reads the document's file again in the given encoding, which then is
-  // the document's. Refused (the text and encoding as they were) when the
-  // bytes do not come back the same from it.
+  // the document's. Refused when the bytes do not come back the same from
+  // it, and failing as a load does; either way the text, its styles and
+  // undo history, the selection, the modified flag and the encoding stay as
+  // they were.
   FileResult ReloadAs(const TextEncoding& encoding);
 
   // How the file's bytes are read and written: decided on load, UTF-8 for

@@ -2,6 +2,8 @@
 // large text costs memory only as it comes in. What it holds must still be
 // exactly what went in, wherever the gap has been and however often the room
 // grew: text, styles, line starts and the terminated character pointer.
+// Styles given back (SCI_HOLDSTYLES 0) read as 0 and take no styling until
+// held again, all 0, while the text goes on being edited.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintillabase.h>
@@ -13,7 +15,7 @@ namespace lumbrel::test {
 namespace {
 
 struct Step {
-  enum Kind { Allocate, Append, Insert, Delete, Style } kind;
+  enum Kind { Allocate, Append, Insert, Delete, Style, GiveStylesBack, HoldStyles } kind;
   long at = 0;  // the room to reserve, or where the text goes or goes away
   std::string text;
   long length = 0;  // deleted or styled bytes
@@ -58,6 +60,30 @@ const RoomCase kCases[] = {
     {"EmptiedThenFilled",
      {{Step::Append, 0, kBig}, {Step::Delete, 0, "", static_cast<long>(kBig.size())}, {Step::Allocate, 200000},
       {Step::Append, 0, kSmall}}},
+    {"StylesGivenBackWhileEditedThenHeldAgain",
+     {{Step::Append, 0, kBig},
+      {Step::Style, 100, "", 90000, 3},
+      {Step::GiveStylesBack},
+      {Step::Insert, 5000, kSmall},
+      {Step::Style, 0, "", 1000, 4},
+      {Step::Delete, 1000, "", 30000},
+      {Step::Append, 0, kSmall},
+      {Step::HoldStyles},
+      {Step::Style, 20, "", 500, 2},
+      {Step::Insert, 10, kSmall},
+      {Step::Delete, 0, "", 300}}},
+    {"StylesGivenBackThenTheTextReplaced",
+     {{Step::Append, 0, kBig},
+      {Step::Style, 0, "", 50000, 1},
+      {Step::GiveStylesBack},
+      {Step::Delete, 0, "", static_cast<long>(kBig.size())},
+      {Step::HoldStyles},
+      {Step::Allocate, 300000},
+      {Step::Append, 0, kBig},
+      {Step::Style, 7, "", 70000, 6}}},
+    {"StylesLeftGivenBack",
+     {{Step::Append, 0, kSmall}, {Step::Style, 3, "", 40, 5}, {Step::GiveStylesBack}, {Step::Insert, 2, kSmall},
+      {Step::GiveStylesBack}}},
 };
 
 void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
@@ -68,6 +94,7 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
   QsciScintillaBase control;
   control.SendScintilla(QsciScintillaBase::SCI_SETLEXER, 0);  // SCLEX_CONTAINER
   std::string text, styles;
+  bool held = true;
   for (const Step& s : GetParam().steps) {
     switch (s.kind) {
       case Step::Allocate:
@@ -91,8 +118,15 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
       case Step::Style:
         control.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, static_cast<unsigned long>(s.at));
         control.SendScintilla(QsciScintillaBase::SCI_SETSTYLING, static_cast<unsigned long>(s.length), s.style);
-        styles.replace(static_cast<std::size_t>(s.at), static_cast<std::size_t>(s.length),
-                       std::string(static_cast<std::size_t>(s.length), static_cast<char>(s.style)));
+        if (held)
+          styles.replace(static_cast<std::size_t>(s.at), static_cast<std::size_t>(s.length),
+                         std::string(static_cast<std::size_t>(s.length), static_cast<char>(s.style)));
+        break;
+      case Step::GiveStylesBack:
+      case Step::HoldStyles:
+        held = s.kind == Step::HoldStyles;
+        control.SendScintilla(QsciScintillaBase::SCI_HOLDSTYLES, static_cast<unsigned long>(held));
+        styles.assign(text.size(), '\0');
         break;
     }
   }
@@ -105,6 +139,20 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
   for (std::size_t p = 0; p < text.size(); ++p)
     gotStyles += static_cast<char>(control.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(p)));
   EXPECT_TRUE(gotStyles == styles);
+  // The same read as a range, and clipped to the text.
+  std::string range(text.size() + 1, 'x');
+  EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETSTYLERANGE, 0L, -1L, range.data()),
+            static_cast<long>(text.size()));
+  range.pop_back();
+  EXPECT_TRUE(range == styles);
+  if (text.size() > 10) {
+    std::string tail(11, 'x');
+    const auto from = static_cast<long>(text.size() - 10);
+    EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETSTYLERANGE, from, from + 50, tail.data()), 10);
+    EXPECT_EQ(tail, styles.substr(text.size() - 10) + '\0');
+  }
+  EXPECT_EQ((control.SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) & QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE) != 0,
+            !held);
   // Every line start where the text puts it: after an LF, or a CR with no LF after it.
   long line = 0;
   for (std::size_t p = 0; p <= text.size(); ++p) {

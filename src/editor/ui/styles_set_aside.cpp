@@ -1,0 +1,61 @@
+#include "editor/ui/styles_set_aside.h"
+
+#include <cstring>
+#include <span>
+
+#include "assist/recolor.h"
+#include "editor/ui/freed_memory.h"
+#include "editor/ui/html_edit.h"
+
+namespace lumbrel {
+
+namespace {
+
+bool AreThoseOfARecolour(CHtmlEdit& edit) {
+  bool same = true;
+  ComputeRecolorStylesInWindows(edit.TextView(), kRecolorWindow,
+                                [&](std::size_t start, std::span<const StyleId> styles) {
+                                  if (!same) return;
+                                  // Ids are the control's style numbers.
+                                  const char* want = reinterpret_cast<const char*>(styles.data());
+                                  const auto from = static_cast<Position>(start);
+                                  edit.ReadStyles(from, from + static_cast<Position>(styles.size()),
+                                                  [&](std::span<const char> have) {
+                                                    same = std::memcmp(have.data(), want, have.size()) == 0;
+                                                    want += have.size();
+                                                    return same;
+                                                  });
+                                });
+  return same;
+}
+
+}  // namespace
+
+StylesSetAside::StylesSetAside(CHtmlEdit& edit) : m_edit(edit) {
+  const Position length = edit.GetTextLength();
+  if (length == 0) return;
+  if (!AreThoseOfARecolour(edit)) {
+    m_runs.emplace();
+    edit.ReadStyles(0, length, [&](std::span<const char> styles) {
+      m_runs->Append(styles);
+      return true;
+    });
+  }
+  edit.SendScintilla(QsciScintillaBase::SCI_HOLDSTYLES, 0UL);
+  ReturnFreedMemory();
+}
+
+StylesSetAside::~StylesSetAside() {
+  if (m_forgotten) return;
+  m_edit.SendScintilla(QsciScintillaBase::SCI_HOLDSTYLES, 1UL);
+  if (!m_runs) {
+    ComputeRecolorStylesInWindows(m_edit.TextView(), kRecolorWindow,
+                                  [&](std::size_t start, std::span<const StyleId> styles) {
+                                    m_edit.ApplyStyles(static_cast<Position>(start), styles);
+                                  });
+    return;
+  }
+  m_edit.PutStyles(0, *m_runs);
+}
+
+}  // namespace lumbrel
