@@ -5,7 +5,9 @@
 # message, Escape cancels (nothing written), the UTF-8 button saves the page
 # as UTF-8; an EUC-JP and an ISO-2022-JP page take a typed kanji in their
 # own bytes; a file of bytes that fit no encoding saves unchanged, also
-# after Select All, Cut and Paste. Screenshots go to $E2E_SHOTS when set.
+# after Select All, Cut and Paste; the page reopened as its bytes and as
+# Shift_JIS from the pane's menu, and a reopen the bytes refuse. Screenshots
+# go to $E2E_SHOTS when set.
 # Usage: tests/e2e/encodings.sh path/to/lumbrel
 set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY}")
@@ -164,6 +166,47 @@ if open_doc "$work/bytes.html"; then
   key ctrl+s
   sleep 0.5
   same_bytes "$work/bytes.html" "o + o" "Cut and Paste keep those bytes" "$work/bytes.orig"
+  stop_app
+fi
+
+# 4. Reopening from the pane's menu: the CP932 page as its bytes, then as
+# Shift_JIS again, takes a typed kanji in Shift_JIS; a reopen as Shift_JIS
+# that the bytes refuse shows the message and leaves the text as it was.
+# The pane's first menu lists Shift_JIS first and the bytes last.
+reopen_as() { # KEYS-TO-THE-ENTRY
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove --sync $((X + WIDTH - 230)) $((Y + HEIGHT - 30)) click 1
+  sleep 0.5
+  xdotool key --delay 150 Down Right "$@" Return
+  sleep 1.5
+}
+cp "$CORPUS/derived_developers-reference-ja_cp932-crlf.html" "$page"
+if open_doc "$page"; then
+  reopen_as Up
+  shot reopened-as-bytes
+  # A change, which the reopen asks to drop.
+  xdotool mousemove --sync $((X + 200)) $((Y + 200)) click 1
+  key ctrl+Home
+  xdotool type --delay 100 'zz'
+  reopen_as
+  answer_box reopen-question alt+y "reopening a changed page asks whether to drop the changes"
+  shot reopened-as-shift-jis
+  xdotool mousemove --sync $((X + 200)) $((Y + 200)) click 1
+  key ctrl+Home
+  type_and_save '日' "$page"
+  same_bytes "$page" "b'\\x93\\xfa' + o" "reopened as bytes and then as Shift_JIS, the page drops the change and takes a kanji in Shift_JIS" "$work/cp932.orig"
+  stop_app
+fi
+cp "$work/bytes.orig" "$work/bytes.html"
+if open_doc "$work/bytes.html"; then
+  reopen_as
+  answer_box reopen-refused Return "a reopen as Shift_JIS that the bytes refuse shows the message"
+  xdotool mousemove --sync $((X + 200)) $((Y + 200)) click 1
+  key ctrl+Home
+  xdotool type --delay 100 'x'
+  key ctrl+s
+  sleep 0.5
+  same_bytes "$work/bytes.html" "b'x' + o" "after the refused reopen the text is as it was, still its bytes" "$work/bytes.orig"
   stop_app
 fi
 
