@@ -368,5 +368,49 @@ TEST(TextControlLayout, LongLineInSpansDrawsAsWhole) {
   }
 }
 
+// Far along a line of megabytes the x of a character is tens of megapixels:
+// every piece of the line must still be as wide there as at its start, and
+// a point there must find the position drawn under it.
+TEST(TextControlLayout, PiecesFarAlongAVeryLongLineKeepTheirWidth) {
+  const std::vector<StyledRun> unit = {
+      {1, "<a"}, {0, " href="}, {2, "\"Illegible WWW iii\""}, {1, ">"}, {0, "日本語 text, more "}, {2, "mmm ii"}};
+  std::string piece;
+  std::string pieceStyles;
+  for (const StyledRun& r : unit) {
+    piece += r.text;
+    pieceStyles += std::string(r.text.size(), static_cast<char>(r.style));
+  }
+  const long pieces = 12'000'000 / static_cast<long>(piece.size());
+  std::string text;
+  std::string styles;
+  text.reserve(piece.size() * pieces);
+  styles.reserve(piece.size() * pieces);
+  for (long i = 0; i < pieces; ++i) {
+    text += piece;
+    styles += pieceStyles;
+  }
+  QsciScintillaBase edit;
+  Show(edit, {{0, ""}});
+  edit.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
+  Send(edit, QsciScintillaBase::SCI_STARTSTYLING, 0);
+  edit.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, styles.size(), styles.data());
+  edit.grab();
+
+  const long size = static_cast<long>(piece.size());
+  const auto xAt = [&](long p) { return Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, p); };
+  const long width = xAt(size) - xAt(0);
+  ASSERT_GT(xAt(pieces * size) - xAt(0), 1L << 26) << "the line must reach where a float's steps are pixels wide";
+  for (long i : {pieces / 2, pieces - 40, pieces - 2}) {
+    // Each character start of this piece, against the first piece's.
+    for (long b = 0; b <= size; ++b)
+      ASSERT_NEAR(xAt(i * size + b) - xAt(i * size), xAt(b) - xAt(0), 1)
+          << "byte " << b << " of piece " << i << " (the piece is " << width << " px wide)";
+    Send(edit, QsciScintillaBase::SCI_SETXOFFSET, xAt(i * size) - xAt(0) - 40);
+    const long x = xAt(i * size + 2);  // the space after "<a"
+    EXPECT_EQ(Send(edit, QsciScintillaBase::SCI_CHARPOSITIONFROMPOINT, x + 1, 5), i * size + 2) << "piece " << i;
+    Send(edit, QsciScintillaBase::SCI_SETXOFFSET, 0);
+  }
+}
+
 }  // namespace
 }  // namespace lumbrel::test
