@@ -3,8 +3,10 @@
 // causes has been done. 100 MB documents with the caret at the start, the
 // middle and the end, in text, inside a tag, inside a tag that never closes
 // and inside a comment that never closes; pages on one line of 1, 10 and
-// 100 MB; opening a 100 MB one-line page; the peak memory of Select All and
-// typing over 100 MB, and of typing in a 100 MB one-line page (peak_x).
+// 100 MB; Shift+Home and Shift+End over a whole one-line page of 10 and
+// 100 MB, and Ctrl+Shift+Home and Ctrl+Shift+End over 100 MB; opening a
+// 100 MB one-line page; the peak memory of Select All and typing over
+// 100 MB, and of typing in a 100 MB one-line page (peak_x).
 // Counters: median_ms and worst_ms per key.
 //
 // Runs on a private Xvfb of its own (or on $DISPLAY when Xvfb is missing);
@@ -146,8 +148,8 @@ class Window {
       QCoreApplication::processEvents(QEventLoop::AllEvents);
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
   }
-  double Key(Qt::Key key, const QString& text) {
-    return Painted([&] { Press(*m_edit, key, text); });
+  double Key(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return Painted([&] { Press(*m_edit, key, text, modifiers); });
   }
   void Settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -187,11 +189,14 @@ void Report(benchmark::State& state, std::vector<double> ms) {
 }
 
 // Letters typed and taken back with Backspace, or the caret moved right
-// and left, at the spot: every key timed with its paint.
-enum class Keys { Typing, CaretMoves };
+// and left, at the spot; or Home and End with `selecting` held in turn, the
+// first selecting back from the spot or on from it: every key timed with its
+// paint.
+enum class Keys { Typing, CaretMoves, SelectingBack, SelectingOn };
 
 template <class Edit>
-void TimeKeys(benchmark::State& state, Window<Edit>& w, Position caret, Keys keys, int count) {
+void TimeKeys(benchmark::State& state, Window<Edit>& w, Position caret, Keys keys, int count,
+              Qt::KeyboardModifiers selecting = Qt::ShiftModifier) {
   w.edit().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, caret);
   w.Settle();
   std::vector<double> ms;
@@ -201,8 +206,11 @@ void TimeKeys(benchmark::State& state, Window<Edit>& w, Position caret, Keys key
     double t;
     if (keys == Keys::Typing)
       t = i % 2 == 0 ? w.Key(Qt::Key_X, QStringLiteral("x")) : w.Key(Qt::Key_Backspace, QStringLiteral("\b"));
-    else
+    else if (keys == Keys::CaretMoves)
       t = i % 2 == 0 ? w.Key(Qt::Key_Right, QString()) : w.Key(Qt::Key_Left, QString());
+    else
+      t = w.Key((i % 2 == 0) == (keys == Keys::SelectingBack) ? Qt::Key_Home : Qt::Key_End, QString(),
+                selecting);
     if (i >= 0) ms.push_back(t);
   }
   for (auto _ : state) Report(state, ms);
@@ -280,6 +288,37 @@ void RegisterOneLineCases() {
           TimeKeys(state, w, Locate(text, s.at, "Some text", 7), keys, count);
         })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
       }
+}
+
+// Shift+Home from the end of a one-line page and Shift+End from its start
+// select the whole line, Ctrl+Shift+Home and Ctrl+Shift+End the whole of a
+// 100 MB page; the other key takes the selection back.
+struct SelectionCase {
+  const char* name;
+  const std::string& (*text)();
+  Qt::KeyboardModifiers selecting;
+};
+const SelectionCase kSelectionCases[] = {
+    {"OneLine10MB", [] () -> const std::string& { return OneLineText(10); }, Qt::ShiftModifier},
+    {"OneLine100MB", [] () -> const std::string& { return OneLineText(100); }, Qt::ShiftModifier},
+    {"100MB/Ctrl", HtmlText, Qt::ShiftModifier | Qt::ControlModifier},
+};
+
+void RegisterSelectionCases() {
+  for (const SelectionCase& c : kSelectionCases)
+    for (Keys keys : {Keys::SelectingBack, Keys::SelectingOn}) {
+      const bool back = keys == Keys::SelectingBack;
+      const std::string name = std::string("BM_PaintedSelect/") + c.name + (back ? "/ShiftHome" : "/ShiftEnd");
+      benchmark::RegisterBenchmark(name.c_str(), [c, back, keys](benchmark::State& state) {
+        const std::string& text = c.text();
+        Window<CHtmlEdit>& w = SharedWindow();
+        Show(w, text);
+        // From the end of the first line, or from the end of the page.
+        const bool oneLine = text.find('\n') == text.size() - 1;
+        const Position from = oneLine ? static_cast<Position>(text.size() - 2) : static_cast<Position>(text.size());
+        TimeKeys(state, w, back ? from : 0, keys, std::max(4, KeysPerCase() / 10), c.selecting);
+      })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
 }
 
 // A 100 MB page on one line: set, recoloured and painted; then Ctrl+End.
@@ -411,6 +450,7 @@ int main(int argc, char** argv) {
   if (child) return child->measure();
   lumbrel::RegisterBigDocumentCases();
   lumbrel::RegisterOneLineCases();
+  lumbrel::RegisterSelectionCases();
   lumbrel::RegisterMemoryCases();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

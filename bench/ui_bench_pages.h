@@ -27,10 +27,11 @@ inline std::string Repeat(const std::string& chunk, std::size_t bytes) {
 
 inline std::string BigHtml(std::size_t bytes) { return Repeat(kHtmlChunk, bytes); }
 
-inline void Press(QWidget& w, Qt::Key key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+inline void Press(QWidget& w, Qt::Key key, const QString& text,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
   QApplication::sendEvent(&w, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
   QApplication::sendEvent(&w, &release);
 }
 

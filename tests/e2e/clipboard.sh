@@ -2,7 +2,7 @@
 # The real program beside another program that holds 20 MB on the
 # clipboard: idle, it does not keep fetching the text, and when that owner
 # hangs the program still answers its keys, since Paste's state asks only
-# whether text is offered.
+# whether text is offered. The selection is offered as the primary selection.
 # Usage: tests/e2e/clipboard.sh path/to/lumbrel
 set -uo pipefail
 BIN=$(readlink -f "${1:?usage: $0 BINARY}")
@@ -68,4 +68,31 @@ else
   fail "Ctrl+N opens a document while the clipboard's owner hangs (title: $(xdotool getwindowname "$frame"))"
 fi
 kill -CONT "$owner_pid"
+
+# The selection is offered to other programs as the primary selection (what
+# a middle click pastes there): the text selected when it was made, also
+# after edits before it, after it, and over it.
+primary() { timeout 5 xclip -o -selection primary 2>/dev/null; }
+xdotool type --delay 40 "abc def ghi"
+sleep 0.3
+check_primary() {
+  local keys=$1 text=$2 expected=$3
+  [ -n "$keys" ] && xdotool key --delay 40 $keys
+  [ -n "$text" ] && xdotool type --delay 40 "$text"
+  sleep 0.3
+  local got
+  got=$(primary)
+  if [ "$got" = "$expected" ]; then
+    pass "primary selection after '$keys${text:+ then typing $text}' is '$expected'"
+  else
+    fail "primary selection after '$keys${text:+ then typing $text}' is '$expected' (got '$got')"
+  fi
+}
+check_primary "End shift+Home" "" "abc def ghi"
+check_primary "Home Right Right Right Right shift+Right shift+Right shift+Right" "" "def"
+check_primary "Home" "Q" "def"
+check_primary "End" "W" "def"
+check_primary "Home Right Right Right Right Right shift+Right shift+Right shift+Right" "" "def"
+check_primary "" "X" "def"
+check_primary "shift+Home" "" "Qabc X"
 finish
