@@ -169,14 +169,18 @@ void ComputeRecolorStylesInWindows(std::string_view t, std::size_t window,
   if (kept.capacity() > kKeptBytes) std::vector<std::uint8_t>().swap(kept);
 }
 
-void RecolorAll(CEditSurface& s) {
-  const Selection sel = s.GetSel();
-  s.HideSelection(true, true);
+void ApplyRecolorStyles(CEditSurface& s) {
   // Handed over as they settle: no style array as long as the text.
   ComputeRecolorStylesInWindows(s.TextView(), kRecolorWindow,
                                 [&](std::size_t start, std::span<const StyleId> styles) {
                                   s.ApplyStyles(static_cast<Position>(start), styles);
                                 });
+}
+
+void RecolorAll(CEditSurface& s) {
+  const Selection sel = s.GetSel();
+  s.HideSelection(true, true);
+  ApplyRecolorStyles(s);
   s.HideSelection(false, true);
   // Selecting the saved range again gives the insertion style the passes'
   // last SetSel gives it.

@@ -31,6 +31,10 @@ void ComputeRecolorStylesInWindows(std::string_view t, std::size_t window,
                                    const std::function<void(std::size_t, std::span<const StyleId>)>& take);
 inline constexpr std::size_t kRecolorWindow = 1 << 20;
 
+// Writes the styles of a full recolour over the whole surface, and nothing
+// else: the selection and the insertion style are not touched.
+void ApplyRecolorStyles(CEditSurface& s);
+
 // Restyles the whole surface; changes no byte and leaves the selection as it
 // found it.
 void RecolorAll(CEditSurface& s);

@@ -48,14 +48,10 @@ StylesSetAside::StylesSetAside(CHtmlEdit& edit) : m_edit(edit) {
 StylesSetAside::~StylesSetAside() {
   if (m_forgotten) return;
   m_edit.SendScintilla(QsciScintillaBase::SCI_HOLDSTYLES, 1UL);
-  if (!m_runs) {
-    ComputeRecolorStylesInWindows(m_edit.TextView(), kRecolorWindow,
-                                  [&](std::size_t start, std::span<const StyleId> styles) {
-                                    m_edit.ApplyStyles(static_cast<Position>(start), styles);
-                                  });
-    return;
-  }
-  m_edit.PutStyles(0, *m_runs);
+  if (m_runs)
+    m_edit.PutStyles(0, *m_runs);
+  else
+    ApplyRecolorStyles(m_edit);
 }
 
 }  // namespace lumbrel

@@ -381,14 +381,8 @@ TEST(TextControlLayout, PiecesFarAlongAVeryLongLineKeepTheirWidth) {
     pieceStyles += std::string(r.text.size(), static_cast<char>(r.style));
   }
   const long pieces = 12'000'000 / static_cast<long>(piece.size());
-  std::string text;
-  std::string styles;
-  text.reserve(piece.size() * pieces);
-  styles.reserve(piece.size() * pieces);
-  for (long i = 0; i < pieces; ++i) {
-    text += piece;
-    styles += pieceStyles;
-  }
+  const std::string text = Repeated(piece, piece.size() * pieces);
+  const std::string styles = Repeated(pieceStyles, piece.size() * pieces);
   QsciScintillaBase edit;
   Show(edit, {{0, ""}});
   edit.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.c_str());
