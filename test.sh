@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the core and Qt tests, the core
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and the
 # end-to-end tests of the real program under Xvfb.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodings on open and save, on 100 MB: deciding and decoding a Shift_JIS
 // file (the round-trip check included) and encoding it back, each against
 // a 1 s target; beside them the same steps for a plain UTF-8 file, and the

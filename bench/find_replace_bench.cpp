@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replace All of a one-byte text with 100,000 matches in a 10 MB text, and
 // the 99 x 99 table inserted into a 10 MB text and recoloured, on the
 // in-memory surface.

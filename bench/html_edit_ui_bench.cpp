@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text control at full size: a keystroke inside a tag at the end of a
 // 10 MB document, and the full recolour of 10 MB, both through CHtmlEdit
 // (the widget is not shown, so no painting is measured).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A keystroke at the end of a 10 MB document with its recovery journal on
 // and off. Journalled, the document is written out every 100 ms of typing
 // (the program waits for a pause of a second, or five seconds at most):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key typed at the end of a large text: what a keystroke costs deep in a
 // document, where every step asks the scanner about the text before the
 // caret. Inside a tag near the end, inside a tag opened at the start and

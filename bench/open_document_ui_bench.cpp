@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a document: a 10 MB and a 100 MB HTML file loaded through
 // CLumbrelDoc::Load into a view's CHtmlEdit, then the view's initial update
 // (the first full recolour), into an empty view (/0) and over a text already

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user feels in a big document: keystrokes and caret moves in a
 // visible text control on an X display, each timed until the repaint it
 // causes has been done. 100 MB documents with the caret at the start, the

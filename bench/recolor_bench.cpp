@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full recolour on the in-memory surface over each corpus file and over
 // 1, 10 and 100 MB made from the corpus; the styles alone into a kept
 // buffer, by the vector and the scalar path; and the literal five passes on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ScanTagContext on a surface at the end of a large text, right after a
 // one-byte edit near the end: the checkpoint cache against the scan from the
 // start (the fast loop, and the literal byte-by-byte scan).

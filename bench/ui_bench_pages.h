@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the benchmarks of the Qt layer type into: a real-looking page of any
 // size, and a key sent to a widget as the keyboard would.
 #pragma once

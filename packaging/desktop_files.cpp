@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes what an installed copy shows the desktop: the application's menu
 // entry (which also offers it for HTML files) and its icon in the hicolor
 // theme's sizes, pixel-doubled from the 16 and 32 pixel pictures.

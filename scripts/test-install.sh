@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built program as a user would and starts it from its desktop
 # entry under Xvfb: first `cmake --install` into a private prefix, then, when
 # root or password-free sudo is at hand and no lumbrel package is installed

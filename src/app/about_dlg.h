@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CAboutDlg: the about box, laid out from dialog template 100.
 #pragma once
 

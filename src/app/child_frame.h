@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CChildFrame: one document window inside the main frame, holding one view.
 // Its caption is the document's title; closing it asks the document manager
 // first (the save question when this is the document's last window). Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a shell user writes it: Qt's own switches (-display,
 // -style and the like) and the program's before "--", only file names after
 // it. Qt never sees what follows "--", so a file named "-reverse" stays a

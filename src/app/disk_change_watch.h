@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDiskChangeWatch: notices open files that another program changed,
 // replaced or deleted. A change to an unmodified document asks whether to
 // read the file again; one to a modified document asks too, before anything

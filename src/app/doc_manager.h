@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CDocManager: the documents' life. New, open, save, save as, close and the
 // save question, the untitled numbering ("無題1", "無題2", ...), the window
 // captions, the recent files and the file dialogs with the document

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar's encoding pane: the active document's encoding ("UTF-8",
 // "UTF-8 (BOM)", "Shift_JIS", ...) or that its file is kept as bytes. A
 // click offers to reopen the file in another encoding or to save it in

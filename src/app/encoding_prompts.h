@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions about a document's encoding: a character the encoding
 // cannot hold stopped a save; reopening in another encoding would drop the
 // changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's fonts. Its two Japanese faces are not installed on this
 // system: the IPA fonts stand in for them wherever a font of that name is
 // asked for. The UI (menus, status bar, message boxes, Qt's own dialogs)

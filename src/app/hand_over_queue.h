@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHandOverQueue: files handed over by second starts, opened one at a time
 // from the main event loop. An open may show a message box whose nested
 // event loop hears the next hand-over; that one waits in the queue instead

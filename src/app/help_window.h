@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHelpWindow: the help viewer, a browser on the HTML help file shipped
 // beside the program, opened at the topic of a context number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CJournalWriter: writes and removes recovery journals on a thread of its
 // own, in the order asked, so that the keystroke path never waits for a
 // disk. A write goes to a temporary file that is flushed and then renamed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLumbrelApp: the application object. InitInstance runs the start-up in
 // its fixed order (settings store, recent files, main frame, drops, shell
 // registration, the command line, the running-copy socket, show); the

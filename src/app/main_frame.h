@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CMainFrame: the main window. It holds the document windows (a QMdiArea),
 // the menu bar (menu 128 with no document window, 129 with one), the
 // toolbar, the status bar and the accelerators, all built from the command

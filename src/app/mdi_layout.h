@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where document windows go inside the main window's client area, as the
 // platform's multi-document programs place them: each new window at the
 // next cascade step from the top-left, cascades of equal windows, tiles one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRecentFileList: the recent-files list, most recent first, kept in the
 // settings store (group "Recent File List", keys File1 to File4).
 #pragma once

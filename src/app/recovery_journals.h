@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRecoveryJournals: a recovery journal for each modified document, in a
 // folder of the user's own ($XDG_STATE_HOME/<program>, by default
 // ~/.local/state/<program>, mode 0700; journals 0600). A journal is written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command table's data in Qt's terms: strings, icons, toolbar pixmaps
 // and the key sequences of the accelerator table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CSingleInstance: one running copy per user and display. A second start
 // with a file hands the file's path to the running copy over a local socket
 // that only this user can reach, and ends. Both ends check that the other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The completion list shown below the caret: its rows (kept sorted without
 // regard to case, as a sorted list box keeps them), its selection, the two
 // word lists behind it, and the operations the keystroke handler calls. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typing assistant's two message handlers: every key-down and every
 // character typed into a document reaches them before the text control.
 // They colour what is typed, check the tag being typed and drive the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full recolour: tags blue bold, quoted values inside tags red bold,
 // comment bodies green, everything else black. The result is byte for byte
 // that of the five passes (tags, comments, single-quoted values,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A block of sixty-four bytes of the text as bit masks, and the styles of
 // its bytes written from masks of their tags and values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full recolour's sweep: one forward pass over "<", ">" and the two
 // quotes that gives every byte its style, fed by a byte loop or by a vector
 // scan of the text.

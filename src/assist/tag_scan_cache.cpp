@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assist/tag_scan_cache.h"
 
 #include <algorithm>

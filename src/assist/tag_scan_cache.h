@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checkpoints of what the keystroke checks learn walking through the text:
 // the forward tag-context scan's state, the last "<", space, "=" and "/", and
 // the parity of each quote since that "<". Kept on a surface so that a

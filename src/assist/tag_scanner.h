@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Questions about the text before the caret, answered by looking only at the
 // bytes "<", ">", "!", "-", "/", "=", space and the two quotes. Each function
 // has a (text, caret) form and a surface form whose caret is the end of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word lists "tag.dat" and "param.dat": byte files kept beside the
 // program, one entry a line. A line runs to the next CR, which is skipped
 // together with the byte after it; an LF alone ends no line; a NUL ends the

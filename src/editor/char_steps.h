@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a caret may rest in a text of bytes, and how far the caret keys,
 // Backspace and Delete step. A step is a CR LF pair, a whole UTF-8
 // character, or one byte that is not part of one (a page opened as bytes),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The narrow view through which all editing logic reads and changes a
 // document's text. Implemented by MemorySurface (in-memory, for the core and
 // its tests) and by CHtmlEdit (the QScintilla text control).

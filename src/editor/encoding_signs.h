@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file's bytes say about their encoding before any converter is
 // asked: a byte-order mark, ISO-2022-JP's escapes, whether the bytes are
 // UTF-8 (or only ASCII), and the charset the page declares.

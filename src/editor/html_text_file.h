@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading an HTML file's lines into a text surface and saving them back.
 // Both routines see the file only through a LineArchive, so they run on the
 // in-memory surface with a memory archive as well as on the text control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An in-memory CEditSurface: the text, a style on every byte, the selection,
 // the insertion style, undo and a clipboard, with the control's own key
 // handling (DefaultKey) done as a plain multi-line text control does it.

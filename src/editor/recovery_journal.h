@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery journal of one modified document: what is needed to bring
 // its unsaved text back after a crash. The encoding is self-checking: a
 // journal cut short or damaged anywhere decodes to nothing, never to a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The style bytes of a stretch of text kept as runs of one style: what a
 // deletion keeps so that undo can bring the styles back. Text is styled in
 // runs (a tag, a value, a stretch of plain text), so a run takes a few bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Line archives over text in memory: on open, the file's text once decoded
 // is read line by line as from the file; on save, the lines are collected
 // to be encoded before anything reaches the file.

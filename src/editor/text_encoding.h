@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoding a document has on disk, as the user sees it named. The text
 // the core works on is UTF-8 whatever the file holds; a file that fits no
 // encoding is kept as its own bytes (Bytes). Converting lives in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A large text held as pieces of about a megabyte, so that opening a file
 // never holds its bytes twice over: each piece is let go once it is used.
 // Every piece but the last ends just after an LF, so no line is cut, nor any

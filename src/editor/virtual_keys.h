@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key codes of key-down messages, as the keystroke logic names them.
 #pragma once
 

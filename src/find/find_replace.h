@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find and replace over CEditSurface, driven by the presses a modeless find
 // or find-and-replace dialog reports. Each view keeps one FindReplaceState;
 // the dialog itself is the Qt layer's, seen here through FindReplaceDialog.

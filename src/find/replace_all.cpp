@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replace All: every match replaced as if each were selected in turn and
 // replaced, the search resuming after the inserted text, but the matches are
 // found in one pass over the text as it is and replaced in one call.

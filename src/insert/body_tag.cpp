@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "insert/body_tag.h"
 
 #include "assist/recolor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BODY element built from the six fields of the BODY tag dialog and the
 // selection, and the fields themselves as data: control ids, attribute,
 // input limit and colour button.

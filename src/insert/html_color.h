@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as HTML text: "#" and six upper-case hex digits, red first.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line-break and paragraph commands: the tag and a CR LF at the caret,
 // replacing the selection, except inside an open tag, where nothing is
 // inserted. Logic over CEditSurface only.

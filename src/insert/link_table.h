@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link and table templates, and the table dialog's checks: each field a
 // whole number from 1 to 99, columns checked before rows.
 #pragma once

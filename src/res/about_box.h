@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog template 100, the about box, as data: caption, font, and each
 // element's kind, text and rectangle in dialog units. No Qt here.
 #pragma once

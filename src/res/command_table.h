@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's whole command surface as data: command ids, who handles each
 // command, the string table (prompts before the LF, tooltips after it, and
 // the other numbered strings), menus 128, 129 and 130, accelerator table 128,

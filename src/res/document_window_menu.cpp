@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "res/document_window_menu.h"
 
 namespace lumbrel {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document window's own menu and keys, the platform's window commands:
 // restore, move, size, minimise, maximise, close (Ctrl+F4) and next window
 // (Ctrl+F6), with Shift+Ctrl+F6 for the previous window. Each command's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures as data: the twelve toolbar pictures of bitmap 128
 // (16 by 15 pixels each, in button order) and icons 128 and 129 (32 by 32
 // and 16 by 16), drawn in the 16 colours of the standard palette. Each row

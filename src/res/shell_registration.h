@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document type's registration with a freedesktop shell, as text: the
 // desktop entry that opens ".html" files in this program, and the merge of
 // that entry into a mimeapps.list as an added handler of text/html, never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word lists the program ships, checked where they are kept and where
 // the build puts them beside the program.
 #include <gtest/gtest.h>

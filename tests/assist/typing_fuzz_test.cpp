@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random typing into the in-memory surface with the keystroke handler and the
 // completion list, checking after every key what must always hold. Seeded,
 // and bounded in time: LUMBREL_FUZZ_SECONDS (default 25) and LUMBREL_FUZZ_SEED

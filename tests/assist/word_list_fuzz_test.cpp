@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random word-list files: long lines, NULs, CRs without LF, lines without a
 // TAB or with a TAB at the end. The reader must split them exactly as the
 // format says, and the completion list must take whatever comes without

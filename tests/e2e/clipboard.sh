@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program beside another program that holds 20 MB on the
 # clipboard: idle, it does not keep fetching the text, and when that owner
 # hangs the program still answers its keys, since Paste's state asks only

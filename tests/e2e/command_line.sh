@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's command line as a shell user writes it: files whose
 # names start with "-" open after "--" (even names Qt itself would take as
 # its switches), an unknown switch ends the start with a message and no

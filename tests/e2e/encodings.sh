@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Encodings in the real program, in a virtual X server of its own under
 # openbox: the corpus's CP932 page (labelled utf-8) opens as Shift_JIS and a
 # typed kanji is saved as its two Shift_JIS bytes; an emoji brings the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a virtual X server of its own, given files that a plain
 # open() or write() would hang or die on: a FIFO named on the command line,
 # one handed to the running copy and one picked in File->Open are refused

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Japanese typed through a real input method (fcitx5 + mozc) into the real
 # program: romaji compose inline at the caret before anything is committed,
 # Space converts, Return commits, Ctrl+S saves the UTF-8 bytes; with the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash disable=SC2059,SC2154
 # Sourced by run.sh while the program runs in its virtual X server: the
 # insertion commands (Shift+Enter, Ctrl+Enter, F2, F3, F4) and Replace All

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills the real program with SIGKILL in the middle of saving a 100 MB
 # document, again and again, and checks each time that the file is either
 # wholly the old one or wholly the new one, and that no stray file is left

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts (sourced): the tally, a private virtual X
 # server, and settings folders of the test's own.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a virtual X server of its own: bad bytes on its
 # running-copy socket, files with awkward names handed over by a second
 # start, and a hundred documents opened and closed with the File menu's

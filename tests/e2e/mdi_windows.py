@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints, through the accessibility bus, where the running program's
 # document windows are: "area X Y W H" for the main window's client area,
 # then "window X Y W H TITLE" for each document window, in screen pixels.

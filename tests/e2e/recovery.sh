@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program killed with SIGKILL while its documents have unsaved
 # text: the next start offers the recovery journal, and what comes back is
 # exactly what was typed. Then KILLS kills at random moments of typing into

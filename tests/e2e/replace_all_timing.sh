@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Replace All through the program's own Replace dialog on a 10 MB page made
 # from the corpus, about 100,000 matches of class=" in either case, timed by
 # the program's processor time and the wall time until it is idle again.

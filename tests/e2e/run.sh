@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of the real program in a virtual X server under openbox:
 # start it with a file, type a tag with completion, an attribute with a
 # quoted value and some text, save with Ctrl+S, then compare the file's bytes

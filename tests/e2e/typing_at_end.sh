@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Types a burst of letters at the end of a 100 MB document in the real
 # program and times it: the processor time the program spends on the burst,
 # and the wall time until it is idle again. Each key once cost over half a

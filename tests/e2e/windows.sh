@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of the document windows under openbox: three documents
 # opened in a row, then Cascade, then Tile, each leave every document window
 # wholly inside the main window's client area (read from the accessibility

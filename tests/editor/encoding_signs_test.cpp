@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the bytes alone say: marks, ISO-2022-JP escapes, UTF-8 validity and
 // the charset a page declares, including declarations the prescan must not
 // believe (in comments, in attribute values, past 1024 bytes, content

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random files through LoadText and SaveText on the in-memory surface: the
 // bytes saved are what the line rules alone predict (support/random_file),
 // and a file already in CR LF form comes back byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Styles kept as runs come back byte for byte, in pieces of any size.
 #include "editor/style_runs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find and replace as a table: start text with marks ("|" caret, "[" "]"
 // selection), the dialog's texts, the presses with their option bits, and
 // the expected text with marks and message boxes. Run against the in-memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo after a replacement that is not undoable (Replace All): the older
 // steps no longer fit the text, so the history is gone and Undo changes
 // nothing; typing afterwards is undone as usual. Run on both surfaces.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared HTML corpus (LUMBREL_CORPUS_DIR): its files, and large texts
 // made from them the way the corpus's make_big_html.py makes them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A colour dialog answered from a queue: each pick takes the next answer (a
 // colour for OK, nullopt for Cancel). A pick with no answer left counts as
 // unanswered and cancels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find/replace and table benchmarks' bodies, run on any surface: Replace
 // All of a one-byte text with 100,000 matches in a 10 MB text (the
 // replacement as long as the state's argument) and of an attribute in a 10 MB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types keys into a text control as a keyboard does: the key-down, then the
 // character the key makes (if any), then whatever the handlers posted. The
 // same tables run against the in-memory surface and the Qt text control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table runner, apart from the table's helpers so that programs without
 // GoogleTest (the benchmarks) can use those.
 #include <gtest/gtest.h>

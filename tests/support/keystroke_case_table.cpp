@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keystroke handler's cases. Word lists and files: see keystroke_cases.h.
 // Tag rows sort as "!--\tcomment" A BODY BR "TABLE\tテーブル" TD TR; attribute
 // rows ALINK BACKGROUND BGCOLOR HREF NAME TEXT; file rows about.html Back.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keystroke handler's behaviour as a table of cases: start text with a
 // caret mark, keys typed, and the expected text, styles, popup and message
 // boxes. The same table runs against any text control through a

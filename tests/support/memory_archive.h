@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A LineArchive over a byte string, for running LoadText and SaveText
 // without files. It can be told to fail after a number of operations.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A keyboard for the in-memory surface: each key's key-down, then its
 // character, reach the keystroke handler as CHtmlEdit passes them, and the
 // characters the handlers post follow, as the message loop delivers them.

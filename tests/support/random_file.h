@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random file contents for the load and save tests, and what loading then
 // saving must make of them, worked out from the line rules alone: lines end
 // at LF, a CR right before that LF is part of the line end, every line is

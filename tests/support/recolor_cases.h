@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full recolour as a table of cases: a text and the style every byte has
 // afterwards, one letter a byte: B tag, R value, G comment, T text (spaces
 // between letters only group them). The same table runs on any surface: the

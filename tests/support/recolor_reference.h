@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The literal forms of the full recolour and the tag-context scan, written
 // step by step as the passes are described, with no state carried between
 // calls: the oracle the fast forms are checked against, and the slow figure

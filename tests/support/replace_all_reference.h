@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-pass Replace All against replacing match by match, on any surface.
 #pragma once
 

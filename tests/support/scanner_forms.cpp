@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/scanner_forms.h"
 
 #include "assist/tag_scanner.h"

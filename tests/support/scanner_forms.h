@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scanner's surface forms, answered through the surface's checkpoints,
 // against its forms over the text at the same caret.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text and styles in one readable string: the bytes as they are, with
 // {TEXT}, {TAG}, {VALUE} or {COMMENT} written before the first byte and
 // wherever the style changes, {?} for any other style. For example

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh directory under the system's temp directory, removed with the
 // object, for tests that need real files. Never inside the source tree.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ways to make writing fail for real, also when the tests run as root (who
 // ignores permission bits): a file or folder that refuses writes, a small
 // file system that runs full, and a cap on the size of files written. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The completion list's window: a frameless list below the caret that never
 // takes the keyboard focus, so typing goes on in the text control. It shows
 // the rows the list decides and tells the list about clicks.

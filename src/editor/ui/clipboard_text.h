@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text control's clipboard. Copy puts the text two ways: as Unicode
 // under text/plain for every program, and as the core's exact bytes under
 // a private type, so Cut and Paste inside the program keep bytes that are

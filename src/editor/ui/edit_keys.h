@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the text control reads Qt key events: its editing keys (the only keys
 // the control itself handles), the key-down code and the characters a key
 // gives the keystroke handler, and which keys it takes before the main

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between a document's text, UTF-8 as the core sees it, and its
 // bytes on disk, through ICU's converters. A decoding counts only when
 // encoding the text back gives exactly the bytes, so opening and saving

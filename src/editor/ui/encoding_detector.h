@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deciding a file's encoding on open, and the text the core then sees.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line archives over files. Reading goes through QFile, and only a
 // regular file is read; writing goes through FileSaver, so the file stays
 // what it was and a failed save leaves the old bytes whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Giving a new file what makes an old one what it is, short of its bytes:
 // owner, group, permission bits and extended attributes (ACLs and security
 // labels among them). Used before a new file is renamed over the old one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes bytes over a file so that the file stays what it was: its other
 // hard links, owner, group, mode and extended attributes, and a symbolic
 // link stays a link to the same target (the target is written). A crash at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FileStamp: what a file on disk was at one moment, enough to tell that
 // another program changed, replaced or deleted it since: its size, its
 // modification time to the nanosecond and its inode (a replacement renamed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHtmlEdit: the text control of a document window. A QScintilla control
 // driven through Scintilla messages, seen by the editing logic as a
 // CEditSurface. It owns the completion list and its popup window, and sends

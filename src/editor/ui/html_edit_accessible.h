@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technologies see of a CHtmlEdit: editable text with a text
 // interface. It replaces the text control library's own, which counts the
 // characters from the start of the text after every caret move and every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where CHtmlEdit's caret and anchor may rest, by the same rules as the
 // in-memory surface (editor/char_steps.h): never inside a CR LF pair or a
 // character, and Backspace and Delete take one step, a byte that is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CHtmlEdit's window services and input: message boxes, the caret's screen
 // position, posted characters, and the key, input-method, mouse and focus
 // events that reach the keystroke handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLumbrelDoc: one HTML file being edited. It keeps no text of its own: the
 // text, and with it the modified flag, live in the text control of its first
 // view (the view created with it). Loading and saving go through that view.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLumbrelView: the view of one document window. It owns the text control
 // (m_edit), keeps it covering the whole view and holding the keyboard focus,
 // shows the context menu, and takes the editing commands the frame routes to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLumbrelView's insertion and find commands: each runs its dialog, then
 // hands the result to the core, which edits the text through the surface.
 #include <QPointer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input method's composition (preedit) shown at a text control's caret,
 // with the input method's own formats (the underline of the text being
 // composed, the highlight of the segment being converted) and its cursor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Scintilla style numbers that stand for CharStyles. 0..3 are the four
 // styles in StyleId order, so the recolour's ids can be handed over as style
 // bytes unchanged; any other colour and weight gets a number on first use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The styles of a control's whole text, their memory given back while a new
 // text for it is made ready, and put back exactly as they were if the new
 // text never comes. Styles that a full recolour of the text gives are not

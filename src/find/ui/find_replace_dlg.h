@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CFindReplaceDialog: the modeless find or find-and-replace dialog. It
 // reports each press through notified() with the same flag values as the
 // platform's dialog (FR_FINDNEXT, FR_REPLACE, FR_REPLACEALL, FR_DIALOGTERM,

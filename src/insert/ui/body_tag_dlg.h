@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CBodyTagDlg (template 133): the six BODY attributes, five of them with a
 // colour button that writes the picked colour as "#RRGGBB" into its field.
 // Made anew for every use, so it always opens empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour pick over Qt's colour dialog: modal, no owner, starting at
 // black, no options.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialogs laid out as templates are: a font, a client size and control
 // rectangles in dialog units, converted to pixels from the dialog font
 // (x * average Latin letter width / 4, y * font height / 8).

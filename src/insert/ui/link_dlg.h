@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CLinkDlg (template 134): the link target. OK only; Esc and the close box
 // cancel.
 #pragma once

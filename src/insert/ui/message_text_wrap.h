@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a message box's text breaks into lines: at spaces and after the
 // folder separators of a path, never inside a word or a file name, unless
 // one piece alone is wider than a line (Japanese text, which has no spaces,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CTableDlg (template 136): columns and rows, both opening at 0. OK checks
 // the columns and then the rows, each a whole number from 1 to 99; a field
 // that fails gets the message, is selected, and the dialog stays open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running application for the frame tests: the real start-up over a
 // settings file of its own in a temporary folder, without the running-copy
 // socket and the shell registration; and an answerer for the modal dialogs

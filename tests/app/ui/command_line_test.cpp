@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a shell user writes it: the standard switches, "--",
 // and file names that start with "-".
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files changed, replaced and deleted by another program under the running
 // program's documents, and Save over such a file; the boxes are answered as
 // a user would.

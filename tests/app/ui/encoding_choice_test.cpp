@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoding as the user meets it in the running program: the status
 // bar's pane, the choice when a character does not fit on save, reopening
 // and saving in another encoding from the pane's menu.

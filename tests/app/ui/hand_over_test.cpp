@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-overs in bulk and the running copy under descriptor exhaustion.
 #include <QLocalSocket>
 #include <QMessageBox>

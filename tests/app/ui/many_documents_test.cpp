@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hundred documents opened and closed with the program's own commands
 // leave nothing behind: no window, no object under the frame, and (outside
 // the sanitizer build, where LeakSanitizer looks at the end instead) no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "insert/ui/message_text_wrap.h"
 
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery journals in the running program: when they are written and
 // removed, and what the next start offers from the journals of a copy that
 // was killed, answered as a user would.

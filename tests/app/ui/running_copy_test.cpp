@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The running copy's socket: who may reach it, what it makes of bad bytes,
 // and whether awkward file names come through whole.
 #include <QFile>

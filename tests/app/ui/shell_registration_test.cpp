@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop entry as written by the start-up, read back the way a desktop
 // shell reads it: the key file's own escapes first, then the Exec line's
 // quoting and field codes. Awkward program paths and file names must come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI's font: menus, status bar, message boxes and buttons read in a
 // proportional Japanese face under every locale, while the text control and
 // the completion list keep the faces the program names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paste's state comes from what the clipboard offers, never from its data:
 // fetching a large clipboard on every state refresh burns CPU, and with a
 // hung owner it freezes the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the clipboard carries: other programs read Unicode under text/plain;
 // the program itself reads back the exact bytes; text put there by another
 // program is pasted as its UTF-8.

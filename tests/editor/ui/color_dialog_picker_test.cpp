@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour pick over the real colour dialog, answered as a user would.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The completion popup as a window over the Qt control: where it opens, that
 // it leaves the keyboard focus in the text, that it shows the list's rows,
 // and that clicks and double-clicks on it act as on the in-memory list.

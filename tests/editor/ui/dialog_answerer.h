@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers the modal dialogs that come up while it lives, as a user would:
 // message boxes are read and closed with the next queued button (the one
 // whose text starts with the queued label), or with OK when none is queued

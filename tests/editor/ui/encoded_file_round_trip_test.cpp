@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and saving unchanged through the document: every corpus file and
 // random Shift_JIS, EUC-JP and ISO-2022-JP pages come back as the plain
 // byte path (lines joined with CR LF) writes them, and the Japanese text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding the core's UTF-8 text for the file: the bytes of each encoding,
 // and the first character an encoding cannot hold, never replaced.
 #include "editor/ui/encoding_converter.h"

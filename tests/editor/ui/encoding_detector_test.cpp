@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening real byte sequences: which encoding wins and what text the core
 // gets. A decoding that would not give the file's bytes back never wins.
 #include "editor/ui/encoding_detector.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing lost on disk: random files through the real file code, saves that
 // fail in the ways a disk fails (the old file whole, a Japanese message, the
 // document still modified and the close still asking), and files at the

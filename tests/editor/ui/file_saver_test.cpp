@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving over real files: the file stays what it was (links, owner, group,
 // mode, attributes, a symlink), failures leave the old bytes, and SIGKILL at
 // any moment of an in-place save leaves the old file, the new one, or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is given for the text control: the program's own
 // interface, character offsets (not bytes) over multibyte text and CR LF
 // lines, and edits that go through the control as typing does.

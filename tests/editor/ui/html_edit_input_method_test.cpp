@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text control and an input method: the events fcitx5 + mozc send for
 // "nihongo", a conversion, several segments and Escape. The composition
 // shows at the caret and nothing reaches the text, the handlers or the popup

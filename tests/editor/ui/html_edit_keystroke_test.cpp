@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keystroke tables, typed into the Qt text control with real key events:
 // the same text, styles, popup and messages as on the in-memory surface.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full recolour through the Qt control: the tabled styles, byte for
 // byte, the selection as found, and the insertion style the in-memory
 // surface ends with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the view is left scrolled after keys on a page of one line of
 // megabytes, as opened (with the final line end the program adds): once the
 // caret is back at the line's start, the text starts at the left edge, as it

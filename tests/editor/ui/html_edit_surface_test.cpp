@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The surface operations on the Qt text control and on the in-memory surface
 // side by side: after every step both must hold the same bytes, the same
 // style on every byte, the same selection and the same insertion style.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the Qt text control does as a window: searches and lines as the
 // in-memory surface answers them, the modified flag, keys left to the main

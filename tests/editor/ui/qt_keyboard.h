@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types keys into a widget as the keyboard does, through Qt Test: a real key
 // press and release for every key (the shortcut override first), text that
 // is not ASCII as an input method's commit, and then the events the

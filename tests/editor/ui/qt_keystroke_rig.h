@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt text control with a real keyboard and dialogs answered as a user
 // would, as one KeystrokeFixture: the keystroke tables run on it as they do
 // on the in-memory surface.

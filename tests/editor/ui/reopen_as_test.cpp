@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reopening a document's file in another encoding. The old styles give
 // their memory back while the new text is read and decoded; a reopen that
 // fails leaves the text, every style, the undo history, the selection and

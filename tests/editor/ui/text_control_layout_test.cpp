@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the text control puts each character of a line: exactly where Qt's
 // own text layout puts it when each run of one style is laid out on its
 // own, as the control measures them. The control works plain ASCII out by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text control's buffers leave the room they reserve unwritten, so a
 // large text costs memory only as it comes in. What it holds must still be
 // exactly what went in, wherever the gap has been and however often the room

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text three bytes short of the limit of 134,217,728 bytes: replacing,
 // pasting and typing take what fits and refuse the rest whole, never cut,
 // on the in-memory surface and on the Qt text control alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt tests' main: an offscreen QApplication, the program's fonts, then
 // every test. A modal window that nobody answers within
 // a few seconds fails the test and is closed, so a forgotten dialog never

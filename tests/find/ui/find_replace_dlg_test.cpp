@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "find/ui/find_replace_dlg.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find and replace table on the Qt text control: the same bytes,
 // selections and messages as on the in-memory surface.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the dialog tests: a message box answerer that records and
 // closes every modal QMessageBox while it lives, and layout checks.
 #pragma once

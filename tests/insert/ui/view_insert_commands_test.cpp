@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The insertion and find commands as the view runs them: real dialogs,
 // answered as a user answers them, then the bytes and styles of the text.
 #include <gtest/gtest.h>
