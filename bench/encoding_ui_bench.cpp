@@ -10,8 +10,8 @@
 #include "editor/html_text_file.h"
 #include "editor/memory_surface.h"
 #include "editor/text_archive.h"
-#include "editor/ui/encoding_converter.h"
-#include "editor/ui/encoding_detector.h"
+#include "file/encoding_converter.h"
+#include "file/encoding_detector.h"
 #include "support/corpus_files.h"
 #include "support/memory_archive.h"
 

@@ -29,7 +29,7 @@
 
 #include "app/fonts.h"
 #include "process_memory.h"
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "support/corpus_files.h"

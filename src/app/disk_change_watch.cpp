@@ -95,7 +95,7 @@ void CDiskChangeWatch::CheckAll() {
 
 void CDiskChangeWatch::Check(CLumbrelDoc* doc) {
   if (doc->GetPathName().isEmpty()) return;
-  const FileStamp now = FileStamp::Of(doc->GetPathName());
+  const FileStamp now = FileStamp::Of(QFile::encodeName(doc->GetPathName()).toStdString());
   if (now == doc->DiskStamp() || (m_noticed.contains(doc) && m_noticed[doc] == now)) return;
   m_noticed[doc] = now;
   if (!now.exists) {
@@ -114,7 +114,7 @@ void CDiskChangeWatch::Check(CLumbrelDoc* doc) {
 }
 
 bool CDiskChangeWatch::ConfirmOverwrite(CLumbrelDoc* doc) {
-  const FileStamp now = FileStamp::Of(doc->GetPathName());
+  const FileStamp now = FileStamp::Of(QFile::encodeName(doc->GetPathName()).toStdString());
   // A deleted file is made again without asking; so is one never read.
   if (!now.exists || !doc->DiskStamp().exists || now == doc->DiskStamp()) return true;
   QMessageBox box(QMessageBox::Warning, AppName(), Text(kOverwriteAsk, doc), QMessageBox::Ok | QMessageBox::Cancel,

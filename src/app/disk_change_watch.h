@@ -14,7 +14,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "editor/ui/file_stamp.h"
+#include "file/file_stamp.h"
 
 class QWidget;
 

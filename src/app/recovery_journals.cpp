@@ -19,11 +19,12 @@
 
 #include "app/app_name.h"
 #include "app/doc_manager.h"
-#include "app/journal_writer.h"
+#include "file/journal_writer.h"
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
-#include "editor/ui/state_folder.h"
+#include "file/posix_file.h"
+#include "file/state_folder.h"
 
 namespace lumbrel {
 
@@ -42,16 +43,6 @@ const char* const kRecoverAsk =
 
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// The folder is made the user's alone; one that belongs to someone else is
-// not used at all.
-bool MakePrivateFolder(const QString& folder) {
-  if (!QDir().mkpath(folder)) return false;
-  const QByteArray name = QFile::encodeName(folder);
-  struct stat st{};
-  if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-  return (st.st_mode & 077) == 0 || ::chmod(name.constData(), 0700) == 0;
-}
 
 // The session of a journal "<session>-<n>.journal".
 QString SessionOf(const QString& fileName) {
@@ -130,7 +121,7 @@ class CRecoveryJournals::DocJournal : public QObject {
 
 CRecoveryJournals::CRecoveryJournals(const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder) {
-  if (m_folder.isEmpty() || !MakePrivateFolder(m_folder)) {
+  if (m_folder.isEmpty() || !MakePrivateFolder(QFile::encodeName(m_folder).toStdString())) {
     if (!m_folder.isEmpty()) std::fprintf(stderr, "recovery journals off: %s\n", Utf8(m_folder).c_str());
     return;
   }
@@ -153,7 +144,7 @@ CRecoveryJournals::~CRecoveryJournals() {
   ::close(m_lockFd);
 }
 
-QString CRecoveryJournals::DefaultFolder() { return ProgramStateFolder(); }
+QString CRecoveryJournals::DefaultFolder() { return QFile::decodeName(ProgramStateFolder().c_str()); }
 
 void CRecoveryJournals::SetDelays(int quietMs, int longestMs) {
   m_quietMs = quietMs;

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/ui/freed_memory.h"
-#include "editor/ui/state_folder.h"
+#include "file/freed_memory.h"
+#include "file/state_folder.h"
 
 namespace lumbrel {
 
@@ -92,6 +92,6 @@ QString FileStoreArchive::ErrorString() const {
 
 QString FileStoreArchive::KeptCopy() const { return QFile::decodeName(m_saver.KeptCopy().c_str()); }
 
-QString SafeCopyFolder() { return ProgramStateFolder() + QStringLiteral("/save-copies"); }
+QString SafeCopyFolder() { return QFile::decodeName(ProgramStateFolder().c_str()) + QStringLiteral("/save-copies"); }
 
 }  // namespace lumbrel

@@ -9,7 +9,7 @@
 
 #include "editor/html_text_file.h"
 #include "editor/text_pieces.h"
-#include "editor/ui/file_saver.h"
+#include "file/file_saver.h"
 
 namespace lumbrel {
 

@@ -12,7 +12,7 @@
 #include "assist/ui/completion_popup.h"
 #include "editor/ui/clipboard_offer.h"
 #include "editor/ui/clipboard_text.h"
-#include "editor/ui/freed_memory.h"
+#include "file/freed_memory.h"
 #include "editor/ui/html_edit_accessible.h"
 #include "editor/ui/style_numbers.h"
 #include "editor/line_ends.h"

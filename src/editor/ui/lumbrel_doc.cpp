@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "editor/text_archive.h"
-#include "editor/ui/encoding_converter.h"
-#include "editor/ui/encoding_detector.h"
+#include "file/encoding_converter.h"
+#include "file/encoding_detector.h"
 #include "editor/ui/file_archive.h"
-#include "editor/ui/file_stamp.h"
-#include "editor/ui/freed_memory.h"
+#include "file/file_stamp.h"
+#include "file/freed_memory.h"
 #include "editor/ui/lumbrel_view.h"
 #include "editor/ui/styles_set_aside.h"
 
@@ -59,7 +59,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   if (ar.Size() > limit) return Failure(kTooLarge, path);
 
   // Taken before reading: a change made while it is read shows later.
-  const FileStamp stamp = FileStamp::Of(path);
+  const FileStamp stamp = FileStamp::Of(QFile::encodeName(path).toStdString());
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
   // An empty file is not read at all; one read again over a text empties it.
@@ -154,7 +154,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   FileLoadArchive ar;
   if (!ar.Open(m_path)) return Failure(kOpenFailed, m_path);
   if (ar.Size() > view->GetSurface().GetTextLimit()) return Failure(kTooLarge, m_path);
-  const FileStamp stamp = FileStamp::Of(m_path);
+  const FileStamp stamp = FileStamp::Of(QFile::encodeName(m_path).toStdString());
   // The old text is kept until the new one is wholly in, but its styles
   // make room for it: they come back exactly as they were if it does not.
   StylesSetAside oldStyles(view->GetEdit());
@@ -199,7 +199,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   }
   SetModifiedFlag(false);
   SetPathName(path);
-  m_diskStamp = FileStamp::Of(path);
+  m_diskStamp = FileStamp::Of(QFile::encodeName(path).toStdString());
   return {};
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/ui/encoding_detector.h"
+#include "file/encoding_detector.h"
 #include "editor/ui/file_archive.h"
-#include "editor/ui/file_stamp.h"
+#include "file/file_stamp.h"
 #include "editor/edit_surface.h"
 #include "editor/text_encoding.h"
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "assist/recolor.h"
-#include "editor/ui/freed_memory.h"
+#include "file/freed_memory.h"
 #include "editor/ui/html_edit.h"
 
 namespace lumbrel {

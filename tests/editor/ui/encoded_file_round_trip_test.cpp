@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "support/corpus_files.h"

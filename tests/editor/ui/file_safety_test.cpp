@@ -16,7 +16,7 @@
 
 #include "app/ui/app_fixture.h"
 #include "editor/ui/file_archive.h"
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "res/command_table.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"

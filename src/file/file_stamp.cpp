@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/ui/file_stamp.h"
+#include "file/file_stamp.h"
 
-#include <QFile>
 #include <sys/stat.h>
 
 namespace lumbrel {
 
-FileStamp FileStamp::Of(const QString& path) {
+FileStamp FileStamp::Of(const std::string& path) {
   struct stat st{};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
   return {true, static_cast<std::int64_t>(st.st_size),
           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
           static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};

@@ -3,7 +3,7 @@
 // mode, attributes, a symlink), failures leave the old bytes, and SIGKILL at
 // any moment of an in-place save leaves the old file, the new one, or the
 // old bytes in the safe copy.
-#include "editor/ui/file_saver.h"
+#include "file/file_saver.h"
 
 #include <fcntl.h>
 #include <grp.h>

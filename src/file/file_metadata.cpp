@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/ui/file_metadata.h"
+#include "file/file_metadata.h"
 
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/ui/freed_memory.h"
+#include "file/freed_memory.h"
 
 #include <cstdlib>  // defines __GLIBC__ where the C library is glibc
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/ui/encoding_detector.h"
+#include "file/encoding_detector.h"
 
 #include <uchardet/uchardet.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "editor/encoding_signs.h"
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 
 namespace lumbrel {
 

@@ -5,8 +5,8 @@
 // over the name is a new inode).
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <string>
 
 namespace lumbrel {
 
@@ -17,7 +17,8 @@ struct FileStamp {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
 
-  static FileStamp Of(const QString& path);
+  // The path in the system's file-name bytes.
+  static FileStamp Of(const std::string& path);
   bool operator==(const FileStamp&) const = default;
 };
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening real byte sequences: which encoding wins and what text the core
 // gets. A decoding that would not give the file's bytes back never wins.
-#include "editor/ui/encoding_detector.h"
+#include "file/encoding_detector.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 #include "support/corpus_files.h"
 
 namespace lumbrel {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding the core's UTF-8 text for the file: the bytes of each encoding,
 // and the first character an encoding cannot hold, never replaced.
-#include "editor/ui/encoding_converter.h"
+#include "file/encoding_converter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/journal_writer.h"
+#include "file/journal_writer.h"
+
+#include "file/posix_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,32 +10,6 @@
 #include <unistd.h>
 
 namespace lumbrel {
-
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void SyncFolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
 
 CJournalWriter::CJournalWriter() : m_thread([this] { Run(); }) {}
 
@@ -85,7 +61,7 @@ bool CJournalWriter::WriteFile(const std::string& path, std::initializer_list<st
     ::unlink(temp.c_str());
     return false;
   }
-  SyncFolderOf(path);
+  FlushFolder(FolderOf(path));
   return true;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "editor/ui/file_saver.h"
+#include "file/file_saver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,17 +12,12 @@
 #include <random>
 #include <vector>
 
-#include "editor/ui/file_metadata.h"
+#include "file/file_metadata.h"
+#include "file/posix_file.h"
 
 namespace lumbrel {
 
 namespace {
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string NameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -44,19 +39,6 @@ std::string FollowLinks(std::string path) {
   return path;  // a loop: the open reports ELOOP
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Copies everything from `from` (read from its start) onto `to` at its
 // current offset; the bytes copied in `copied`.
 bool CopyBytes(int from, int to, off_t& copied) {
@@ -70,27 +52,9 @@ bool CopyBytes(int from, int to, off_t& copied) {
       return false;
     }
     if (n == 0) return true;
-    if (!WriteAll(to, buf.data(), static_cast<std::size_t>(n))) return false;
+    if (!WriteAll(to, std::string_view(buf.data(), static_cast<std::size_t>(n)))) return false;
     copied += n;
   }
-}
-
-// A rename or unlink in the folder reaches the disk.
-void FlushFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// A folder the user alone may enter, made with its parents when missing.
-bool MakePrivateFolder(const std::string& folder) {
-  if (folder.empty()) return false;
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  const std::string parent = FolderOf(folder);
-  if (parent != folder && !MakePrivateFolder(parent)) return false;
-  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 bool IsNoWriteError(int e) { return e == EACCES || e == EPERM || e == EROFS; }
@@ -264,7 +228,7 @@ bool FileSaver::CopyInto(const std::string& copy) {
 bool FileSaver::Write(std::string_view bytes) {
   if (m_fd < 0 || m_error) return false;
   m_touched = true;
-  if (!WriteAll(m_fd, bytes.data(), bytes.size())) return Fail(errno);
+  if (!WriteAll(m_fd, bytes)) return Fail(errno);
   m_written += static_cast<off_t>(bytes.size());
   return true;
 }
