@@ -152,11 +152,13 @@ void MemorySurface::ReplaceRanges(std::span<const Match> ranges, std::string_vie
     styles.insert(styles.end(), with.size(), idx);
     copied = r.end;
   }
-  const Position caret = static_cast<Position>(text.size());
+  Position caret = static_cast<Position>(text.size());
   text.append(m_text, copied);
   styles.insert(styles.end(), m_styles.begin() + copied, m_styles.end());
   m_text = std::move(text);
   m_styles = std::move(styles);
+  // A replacement can leave the caret inside a CR LF pair or a character.
+  caret -= InsideBy(Nearby::Of(m_text, caret));
   m_sel = {caret, caret};
   m_insertionStyle = m_palette[idx];
   m_modified = true;

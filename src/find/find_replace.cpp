@@ -2,6 +2,9 @@
 #include "find/find_replace.h"
 
 #include <algorithm>
+#include <span>
+
+#include "editor/char_steps.h"
 
 namespace lumbrel {
 
@@ -10,6 +13,13 @@ namespace {
 std::optional<CEditSurface::Match> Search(const CEditSurface& s, std::string_view what, Position from,
                                           unsigned flags) {
   return s.FindText(what, from, (flags & FR_MATCHCASE) != 0, (flags & FR_WHOLEWORD) != 0);
+}
+
+// The selection that selecting range r makes: its ends taken outwards off
+// the inside of CR LF pairs and characters.
+Selection SelectionOfRange(const CEditSurface& s, const CEditSurface::Match& r) {
+  const std::string_view t = s.TextView();
+  return OnCharacters(Selection{r.start, r.end}, [&](Position p) { return Nearby::Of(t, p); });
 }
 
 }  // namespace
@@ -83,9 +93,15 @@ void FindNext(CEditSurface& s, std::string_view what, unsigned flags) {
 
 void ReplaceOne(CEditSurface& s, std::string_view what, std::string_view with, unsigned flags) {
   if (what.empty()) return;
-  const Selection sel = s.GetSel();
-  // Exact bytes, whatever the match-case box says.
-  if (s.GetSelText() == what) s.ReplaceSel(with, false);
+  Selection sel = s.GetSel();
+  // Exact bytes, whatever the match-case box says. Selecting a match that
+  // holds only part of a CR LF pair or a character takes that whole, so the
+  // selection counts as the match it was made from, and exactly the match's
+  // bytes are replaced.
+  if (const auto m = s.FindText(what, sel.start, true, false); m && SelectionOfRange(s, *m) == sel) {
+    s.ReplaceRanges(std::span<const CEditSurface::Match>(&*m, 1), with);
+    sel.start = m->start;
+  }
   if (const auto m = Search(s, what, sel.start, flags))
     s.SetSel(m->start, m->end);
   else

@@ -3,6 +3,7 @@
 // replaced, the search resuming after the inserted text, but the matches are
 // found in one pass over the text as it is and replaced in one call.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "editor/char_steps.h"
@@ -87,12 +88,21 @@ void ReplaceAllMatchByMatch(CEditSurface& s, std::string_view what, std::string_
     s.ShowMessage(std::string(kNoMatchMessage));
     return;
   }
-  // Each search resumes after the inserted replacement, so a replacement that
-  // contains the find text is not searched again.
+  // Each match is replaced as exactly its bytes (selecting it would take a
+  // CR LF pair or a character it holds only part of whole), and each search
+  // resumes right after the inserted replacement, so a replacement that
+  // contains the find text is not searched again. A replacement the text
+  // limit refuses stays selected, and the search goes on after it.
   while (m) {
-    s.SetSel(m->start, m->end);
-    s.ReplaceSel(with, false);
-    m = s.FindText(what, s.GetSel().end, matchCase, wholeWord);
+    const std::int64_t growth = static_cast<std::int64_t>(with.size()) - (m->end - m->start);
+    Position from = m->end;
+    if (s.GetTextLength() + growth > s.GetTextLimit()) {
+      s.SetSel(m->start, m->end);
+    } else {
+      s.ReplaceRanges(std::span<const Match>(&*m, 1), with);
+      from = m->start + static_cast<Position>(with.size());
+    }
+    m = s.FindText(what, from, matchCase, wholeWord);
   }
 }
 

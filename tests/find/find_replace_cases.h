@@ -55,6 +55,14 @@ inline const std::vector<FindCase>& FindCases() {
       {"AllWholeWordSeesTheReplacementBefore", "|a-a-", "a-", "x", {FR_REPLACEALL | FR_WHOLEWORD}, "x|a-"},
       {"AllWithEmptyReplacement", "|a-b-c", "-", "", {FR_REPLACEALL}, "ab|c"},
       {"AllMultibyte", "|あいあ", "あ", "ん", {FR_REPLACEALL}, "んいん|"},
+      // A match holding one byte of a CR LF pair replaces that byte alone.
+      {"AllTheCROfAPairKeepsTheLF", "|\r\n", "\r", "x", {FR_REPLACEALL}, "x|\n"},
+      {"AllTheCROfAPairByNothing", "|\r\n", "\r", "", {FR_REPLACEALL}, "|\n"},
+      {"AllTheLFOfAPair", "|a\r\nb", "\n", "", {FR_REPLACEALL}, "a\r|b"},
+      // Removing the first CR makes a pair of the next: its CR is still a match.
+      {"AllLoneCRThenAPair", "|\r\r\n", "\r", "", {FR_REPLACEALL}, "|\n"},
+      // The caret never rests inside the pair a replacement makes.
+      {"AllMakesAPairAroundTheCaret", "|x\n", "x", "\r", {FR_REPLACEALL}, "|\r\n"},
       // Replace
       {"ReplaceSelectionThenSelectNext", "[abc] abc", "abc", "Q", {FR_REPLACE}, "Q [abc]"},
       {"ReplaceSearchesFromInsertedText", "[a] a", "a", "ab", {FR_REPLACE}, "[a]b a"},
@@ -63,6 +71,8 @@ inline const std::vector<FindCase>& FindCases() {
       {"ReplaceLastMatchThenFinished", "[abc] x", "abc", "Q", {FR_REPLACE}, "Q| x", {kFinished}},
       {"ReplaceNeverReplacesOtherCase", "|ABC", "abc", "Q", {FR_REPLACE, FR_REPLACE}, "[ABC]"},
       {"ReplaceSelectedOtherCaseAllDoes", "|ABC", "abc", "Q", {FR_REPLACE, FR_REPLACEALL}, "Q|"},
+      {"ReplaceTheCROfAPair", "|a\r\nb", "\r", "", {FR_REPLACE, FR_REPLACE}, "a|\nb", {kFinished}},
+      {"ReplaceTheLFOfAPair", "|a\r\nb\r\n", "\n", "-", {FR_REPLACE, FR_REPLACE}, "a\r-b[\r\n]"},
       {"ReplaceWalksThroughMatches", "|a a a", "a", "b", {FR_REPLACE, FR_REPLACE, FR_REPLACE}, "b b [a]"},
       // An empty find text does nothing at all, and a press without an
       // action bit does nothing either.

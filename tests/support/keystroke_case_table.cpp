@@ -211,6 +211,9 @@ const std::vector<KeystrokeCase>& KeystrokeCases() {
        .keys = "{BS}x", .text = ">\x82\rx|\r\n"},
       {.name = "DeleteJoiningCrAndLfLeavesCaretBeforeThem", .start = "a\r|\t\n",
        .keys = "{Del}x", .text = "ax|\r\n"},
+      // A deletion that deletes nothing leaves the style typed next as it was.
+      {.name = "DeleteAtTheEndKeepsTheInsertionStyle", .setup = "<TA", .keys = ">{Del}-",
+       .text = "<TABLE>-|", .styled = "{TAG}<TABLE>{TEXT}-"},
       {.name = "BackspaceJoiningBytesOfCharacterLeavesCaretBeforeIt",
        .start = "\xE6x|\x97\xA5", .keys = "{BS}", .text = "|\xE6\x97\xA5"},
   };

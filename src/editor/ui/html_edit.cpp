@@ -319,6 +319,8 @@ void CHtmlEdit::ReplaceRanges(std::span<const Match> ranges, std::string_view wi
   }
   EndUnrecordedChange(true);
   Send(SCI_GOTOPOS, ranges.back().end + shift);
+  // A replacement can leave the caret inside a CR LF pair or a character.
+  KeepSelectionOnCharacters();
   m_insertionStyle = st;
 }
 

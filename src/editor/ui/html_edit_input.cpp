@@ -61,12 +61,15 @@ void CHtmlEdit::DefaultKey() {
     const ChangeScope scope(*this);
     const int command = EditingCommandOf(m_current.keyEvent);
     if (command == SCI_DELETEBACK || command == SCI_CLEAR) SelectStepToDelete(command == SCI_DELETEBACK);
+    const bool deletion = command == SCI_DELETEBACK || command == SCI_CLEAR || command == SCI_DELWORDLEFT ||
+                          command == SCI_DELWORDRIGHT;
     QsciScintilla::keyPressEvent(m_current.keyEvent);
     KeepSelectionOnCharacters();
     // A deletion leaves the deleted text's style to be typed next, as
-    // replacing a selection with nothing does.
+    // replacing a selection with nothing does; one that deleted nothing
+    // (at either end of the text) leaves the style as it was.
     if (m_deletedStyle) m_insertionStyle = *m_deletedStyle;
-    else InsertionStyleFromSelection();
+    else if (!deletion) InsertionStyleFromSelection();
     return;
   }
   if (m_current.kind != CurrentMessage::Char) return;
