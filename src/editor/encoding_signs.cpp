@@ -182,9 +182,30 @@ std::optional<std::string> XmlDeclarationEncoding(std::string_view s) {
 }  // namespace
 
 std::optional<ByteOrderMark> FindByteOrderMark(std::string_view b) {
+  using namespace std::string_view_literals;
   if (b.substr(0, 3) == "\xEF\xBB\xBF") return ByteOrderMark{kUtf8Bom, 3};
+  // Before UTF-16LE's, which it starts with.
+  if (b.substr(0, 4) == "\xFF\xFE\0\0"sv) return ByteOrderMark{kUtf32LeBom, 4};
+  if (b.substr(0, 4) == "\0\0\xFE\xFF"sv) return ByteOrderMark{kUtf32BeBom, 4};
   if (b.substr(0, 2) == "\xFF\xFE") return ByteOrderMark{kUtf16LeBom, 2};
   if (b.substr(0, 2) == "\xFE\xFF") return ByteOrderMark{kUtf16BeBom, 2};
+  return std::nullopt;
+}
+
+std::optional<TextEncoding> UnicodeByNulBytes(std::string_view b) {
+  b = b.substr(0, b.size() / 4 * 4);
+  if (b.empty()) return std::nullopt;
+  std::size_t nul[4] = {};
+  for (std::size_t i = 0; i < b.size(); ++i) nul[i % 4] += b[i] == '\0';
+  const std::size_t units4 = b.size() / 4, units2 = b.size() / 2;
+  // UTF-32 holds every character below U+10000 with two NUL bytes.
+  const auto most = [&](std::size_t n) { return n * 10 >= units4 * 9; };
+  if (most(nul[2]) && most(nul[3]) && nul[0] < units4) return TextEncoding{"UTF-32LE"};
+  if (most(nul[0]) && most(nul[1]) && nul[3] < units4) return TextEncoding{"UTF-32BE"};
+  // UTF-16 has a NUL beside every ASCII character, markup included.
+  const std::size_t even = nul[0] + nul[2], odd = nul[1] + nul[3];
+  if (odd * 10 >= units2 * 3 && even * 20 <= units2) return kUtf16Le;
+  if (even * 10 >= units2 * 3 && odd * 20 <= units2) return kUtf16Be;
   return std::nullopt;
 }
 

@@ -14,10 +14,15 @@
 namespace lumbrel {
 
 struct ByteOrderMark {
-  TextEncoding encoding;  // UTF-8, UTF-16LE or UTF-16BE, with bom set
+  TextEncoding encoding;  // UTF-8, UTF-16LE, UTF-16BE, UTF-32LE or UTF-32BE, with bom set
   std::size_t length = 0;
 };
 std::optional<ByteOrderMark> FindByteOrderMark(std::string_view bytes);
+
+// UTF-16 or UTF-32 without a mark, told from a file's first bytes by where
+// their NUL bytes stand: such text has NULs beside nearly every ASCII
+// character, which no 8-bit text and no UTF-8 page has. Without a mark.
+std::optional<TextEncoding> UnicodeByNulBytes(std::string_view head);
 
 // Seven-bit bytes holding at least one of ISO-2022-JP's escapes into JIS X
 // 0208 or JIS-Roman (ESC $ B, ESC $ @, ESC ( J).

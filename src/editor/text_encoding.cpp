@@ -13,31 +13,26 @@ struct LabelEntry {
   const TextEncoding* encoding;
 };
 
-// Lower-case labels of the encodings the program names itself.
+// The encoding standard's labels, lower-case, of the encodings the program
+// offers; no other label counts.
 const LabelEntry kLabels[] = {
-    {"utf-8", &kUtf8},           {"utf8", &kUtf8},
-    {"unicode-1-1-utf-8", &kUtf8}, {"unicode20utf8", &kUtf8},
-    {"x-unicode20utf8", &kUtf8}, {"utf-16", &kUtf8},
-    {"utf-16le", &kUtf8},        {"utf-16be", &kUtf8},
-    {"unicode", &kUtf8},         {"unicodefeff", &kUtf8},
-    {"ucs-2", &kUtf8},           {"iso-10646-ucs-2", &kUtf8},
-    {"shift_jis", &kShiftJis},   {"shift-jis", &kShiftJis},
-    {"sjis", &kShiftJis},        {"x-sjis", &kShiftJis},
-    {"ms_kanji", &kShiftJis},    {"csshiftjis", &kShiftJis},
-    {"windows-31j", &kShiftJis}, {"cp932", &kShiftJis},
-    {"ms932", &kShiftJis},       {"windows-932", &kShiftJis},
-    {"euc-jp", &kEucJp},         {"x-euc-jp", &kEucJp},
-    {"cseucpkdfmtjapanese", &kEucJp}, {"eucjp", &kEucJp},
-    {"iso-2022-jp", &kIso2022Jp}, {"csiso2022jp", &kIso2022Jp},
-    {"windows-1252", &kWindows1252}, {"cp1252", &kWindows1252},
-    {"x-cp1252", &kWindows1252}, {"iso-8859-1", &kWindows1252},
-    {"iso8859-1", &kWindows1252}, {"iso_8859-1", &kWindows1252},
-    {"iso88591", &kWindows1252}, {"iso_8859-1:1987", &kWindows1252},
-    {"latin1", &kWindows1252},   {"l1", &kWindows1252},
-    {"iso-ir-100", &kWindows1252}, {"ibm819", &kWindows1252},
-    {"cp819", &kWindows1252},    {"csisolatin1", &kWindows1252},
-    {"us-ascii", &kWindows1252}, {"ascii", &kWindows1252},
-    {"ansi_x3.4-1968", &kWindows1252}, {"x-user-defined", &kWindows1252},
+    {"unicode-1-1-utf-8", &kUtf8}, {"unicode11utf8", &kUtf8}, {"unicode20utf8", &kUtf8},
+    {"utf-8", &kUtf8}, {"utf8", &kUtf8}, {"x-unicode20utf8", &kUtf8},
+    // UTF-16 found by reading the page as ASCII: it is not UTF-16.
+    {"unicodefffe", &kUtf8}, {"utf-16be", &kUtf8}, {"csunicode", &kUtf8}, {"iso-10646-ucs-2", &kUtf8},
+    {"ucs-2", &kUtf8}, {"unicode", &kUtf8}, {"unicodefeff", &kUtf8}, {"utf-16", &kUtf8},
+    {"utf-16le", &kUtf8},
+    {"csshiftjis", &kShiftJis}, {"ms932", &kShiftJis}, {"ms_kanji", &kShiftJis},
+    {"shift-jis", &kShiftJis}, {"shift_jis", &kShiftJis}, {"sjis", &kShiftJis},
+    {"windows-31j", &kShiftJis}, {"x-sjis", &kShiftJis},
+    {"cseucpkdfmtjapanese", &kEucJp}, {"euc-jp", &kEucJp}, {"x-euc-jp", &kEucJp},
+    {"csiso2022jp", &kIso2022Jp}, {"iso-2022-jp", &kIso2022Jp},
+    {"ansi_x3.4-1968", &kWindows1252}, {"ascii", &kWindows1252}, {"cp1252", &kWindows1252},
+    {"cp819", &kWindows1252}, {"csisolatin1", &kWindows1252}, {"ibm819", &kWindows1252},
+    {"iso-8859-1", &kWindows1252}, {"iso-ir-100", &kWindows1252}, {"iso8859-1", &kWindows1252},
+    {"iso88591", &kWindows1252}, {"iso_8859-1", &kWindows1252}, {"iso_8859-1:1987", &kWindows1252},
+    {"l1", &kWindows1252}, {"latin1", &kWindows1252}, {"us-ascii", &kWindows1252},
+    {"windows-1252", &kWindows1252}, {"x-cp1252", &kWindows1252},
 };
 
 bool IsLabelSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
@@ -66,7 +61,7 @@ std::optional<TextEncoding> EncodingForLabel(std::string_view label) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const LabelEntry& e : kLabels)
     if (lower == e.label) return *e.encoding;
-  return TextEncoding{std::string(label)};
+  return std::nullopt;
 }
 
 }  // namespace lumbrel

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "editor/encoding_signs.h"
+#include "file/shift_jis_codes.h"
 
 namespace lumbrel {
 
@@ -72,6 +73,8 @@ std::string_view Mark(const TextEncoding& e) {
   if (IsUtf8(e)) return "\xEF\xBB\xBF";
   if (e == kUtf16LeBom) return "\xFF\xFE";
   if (e == kUtf16BeBom) return "\xFE\xFF";
+  if (e == kUtf32LeBom) return std::string_view("\xFF\xFE\0\0", 4);
+  if (e == kUtf32BeBom) return std::string_view("\0\0\xFE\xFF", 4);
   return {};
 }
 
@@ -158,9 +161,21 @@ std::string Joined(const std::vector<std::string>& parts) {
   return out;
 }
 
+EncodedText EncodePiece(std::string_view text, const TextEncoding& e);
+
 std::optional<std::string> DecodePiece(std::string_view bytes, const TextEncoding& e) {
   Converter conv = OpenStrict(e), back = OpenStrict(e), utf8 = OpenUtf8(), utf8Back = OpenUtf8();
   if (!conv || !back || !utf8 || !utf8Back) return std::nullopt;
+  if (!e.keptCodes.empty()) {
+    // The file's own codes go back through the same writing as a save.
+    Stream decode(utf8.get(), conv.get());
+    std::string text;
+    const char* src = bytes.data();
+    if (!decode.Convert(src, bytes.data() + bytes.size(), true, text)) return std::nullopt;
+    EncodedText again = EncodePiece(text, e);
+    if (again.unencodable || again.bytes != bytes) return std::nullopt;
+    return text;
+  }
   // Decode a chunk, encode it straight back and compare, so the check runs
   // while the chunk is still in the cache.
   Stream decode(utf8.get(), conv.get()), encode(back.get(), utf8Back.get());
@@ -185,17 +200,50 @@ std::optional<std::string> DecodePiece(std::string_view bytes, const TextEncodin
   return text;
 }
 
+// The characters of a file's own codes, as code point and code, by code point.
+std::vector<std::pair<char32_t, std::uint16_t>> KeptCharacters(const TextEncoding& e) {
+  std::vector<std::pair<char32_t, std::uint16_t>> kept;
+  for (const std::uint16_t code : e.keptCodes)
+    if (const std::optional<char32_t> c = OtherCodeCharacter(code)) kept.emplace_back(*c, code);
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
 EncodedText EncodePiece(std::string_view text, const TextEncoding& e) {
   Converter conv = OpenStrict(e), utf8 = OpenUtf8();
   if (!conv || !utf8) return {{}, Unencodable{0, {}}};
   Stream encode(conv.get(), utf8.get());
   std::string bytes;
   bytes.reserve(text.size());
-  const char* src = text.data();
-  if (!encode.Convert(src, text.data() + text.size(), true, bytes)) {
+  // Runs between characters written with a code of the file's own go
+  // through the converter, which holds no state across them.
+  const auto kept = KeptCharacters(e);
+  std::size_t run = 0;
+  const auto convertRun = [&](std::size_t end) -> std::optional<Unencodable> {
+    const char* src = text.data() + run;
+    if (encode.Convert(src, text.data() + end, true, bytes)) return std::nullopt;
     Converter slow = OpenStrict(e);
-    return {{}, FindUnencodable(text, slow.get())};
+    Unencodable u = FindUnencodable(text.substr(run, end - run), slow.get());
+    u.offset += run;
+    return u;
+  };
+  if (!kept.empty()) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t n = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    for (int32_t i = 0; i < n;) {
+      const int32_t start = i;
+      UChar32 c;
+      U8_NEXT(s, i, n, c);
+      if (c < 0) continue;
+      const auto k = std::lower_bound(kept.begin(), kept.end(), std::pair<char32_t, std::uint16_t>(c, 0));
+      if (k == kept.end() || k->first != static_cast<char32_t>(c)) continue;
+      if (auto u = convertRun(static_cast<std::size_t>(start))) return {{}, u};
+      bytes += static_cast<char>(k->second >> 8);
+      bytes += static_cast<char>(k->second & 0xFF);
+      run = static_cast<std::size_t>(i);
+    }
   }
+  if (auto u = convertRun(text.size())) return {{}, u};
   return {std::move(bytes), std::nullopt};
 }
 
@@ -254,7 +302,8 @@ bool DecodeInPlace(TextPieces& pieces, const TextEncoding& e) {
     return false;
   }
   // The mark, if any, is the first piece's.
-  const TextEncoding rest{e.name, false};
+  TextEncoding rest = e;
+  rest.bom = false;
   bool exact = true;
   pieces.ChangePieces([&](std::deque<std::string>& ps) {
     std::vector<char> decoded(ps.size(), 0);
@@ -295,6 +344,14 @@ bool DecodeInPlace(TextPieces& pieces, const TextEncoding& e) {
     }
   });
   return exact;
+}
+
+void EncodeInPlace(TextPieces& pieces, const TextEncoding& e) {
+  TextEncoding rest = e;
+  rest.bom = false;
+  pieces.ChangePieces([&](std::deque<std::string>& ps) {
+    for (std::size_t i = 0; i < ps.size(); ++i) ps[i] = Encode(ps[i], i == 0 ? e : rest).bytes;
+  });
 }
 
 EncodedText Encode(std::string_view text, const TextEncoding& e) {

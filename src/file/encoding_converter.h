@@ -31,6 +31,10 @@ std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncod
 // encodes back to exactly them).
 bool DecodeInPlace(TextPieces& pieces, const TextEncoding& e);
 
+// Pieces of text made their bytes again, each where it is: undoes a
+// DecodeInPlace that succeeded.
+void EncodeInPlace(TextPieces& pieces, const TextEncoding& e);
+
 // The first piece of a text that an encoding cannot hold.
 struct Unencodable {
   std::size_t offset = 0;  // byte offset into the text

@@ -133,7 +133,10 @@ TEST(EncodingSigns, LabelsAsTheHtmlStandardReadsThem) {
       {" Shift_JIS ", kShiftJis}, {"x-sjis", kShiftJis},    {"windows-31j", kShiftJis},
       {"EUC-JP", kEucJp},         {"csISO2022JP", kIso2022Jp}, {"iso-8859-1", kWindows1252},
       {"US-ASCII", kWindows1252}, {"utf8", kUtf8},         {"utf-16le", kUtf8},
-      {"koi8-r", TextEncoding{"koi8-r"}}, {"  ", std::nullopt},
+      {"  ", std::nullopt},
+      // Labels browsers do not take, or of encodings the program does not offer.
+      {"cp037", std::nullopt}, {"ibm-37", std::nullopt}, {"UTF16_BigEndian", std::nullopt},
+      {"cp932", std::nullopt}, {"koi8-r", std::nullopt}, {"x-user-defined", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -55,8 +55,28 @@ TEST(EncodingDetector, DecidesAndDecodes) {
       {"CP932: NEC row 13, IBM extension, wave dash and a backslash",
        "<meta charset=Shift_JIS>\x87\x40\xFA\x40\x81\x60\x5C\x81\x5F", kShiftJis,
        "<meta charset=Shift_JIS>①ⅰ～\\＼"},
-      {"CP932: an NEC-selected IBM extension has no way back", "<meta charset=Shift_JIS>" + kSjisGreeting + "\xED\x40",
+      // Characters with two codes come back with the file's own.
+      {"CP932: NEC-selected IBM extensions", "<meta charset=Shift_JIS>" + kSjisGreeting + "\xED\x40\xEE\xE0",
+       kShiftJis, "<meta charset=Shift_JIS>こんにちは、世界。日本語の文章です。纊髙"},
+      {"CP932: NEC-selected IBM extensions without a label", "<p>" + kSjisGreeting + "\xEE\xE0\xED\x40</p>",
+       kShiftJis, "<p>こんにちは、世界。日本語の文章です。髙纊</p>"},
+      {"CP932: NEC row 13 beside JIS X 0208", "<p>" + kSjisGreeting + "\x87\x90\x81\xDF</p>", kShiftJis,
+       "<p>こんにちは、世界。日本語の文章です。≒≡</p>"},
+      {"CP932: both codes of one character have no way back", "<p>" + kSjisGreeting + "\xED\x40\xFA\x5C</p>",
        kBytes, kSame},
+      {"half-width katakana only", "<p>\xC3\xBD\xC4\xCD\xDF\xB0\xBC\xDE</p>", kShiftJis, "<p>ﾃｽﾄﾍﾟｰｼﾞ</p>"},
+      {"short EUC-JP", "<p>\xA4\xA2\xA4\xA4\xA4\xA6</p>", kEucJp, "<p>あいう</p>"},
+      // Labels browsers do not take are no labels.
+      {"ASCII labelled cp037", "<meta charset=\"cp037\"><p>plain</p>", kUtf8, kSame},
+      {"ASCII labelled ibm-37", "<meta charset=ibm-37><p>plain</p>", kUtf8, kSame},
+      {"ASCII labelled UTF16_BigEndian", "<meta charset=UTF16_BigEndian><p>plain</p>", kUtf8, kSame},
+      {"ASCII labelled UTF-16", "<meta charset=utf-16><p>plain</p>", kUtf8, kSame},
+      // UTF-16 and UTF-32 are never read as UTF-8, with a mark or without.
+      {"UTF-16LE without a mark", "<\0p\0>\0a\0\r\0\n\0"s, kUtf16Le, "<p>a\r\n"},
+      {"UTF-16BE without a mark", "\0<\0p\0>\x65\xE5\0\r\0\n"s, kUtf16Be, "<p>日\r\n"},
+      {"UTF-32LE mark", "\xFF\xFE\0\0<\0\0\0\xE5\x65\0\0"s, kUtf32LeBom, "<日"},
+      {"UTF-32BE mark", "\0\0\xFE\xFF\0\0\0<"s, kUtf32BeBom, "<"},
+      {"UTF-32LE without a mark", "<\0\0\0p\0\0\0>\0\0\0"s, TextEncoding{"UTF-32LE"}, "<p>"},
       {"EUC-JP labelled, with NEC row 13 and JIS X 0212",
        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">" + kEucGreeting + "\xAD\xA1\x8F\xB0\xA1",
        kEucJp, "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">こんにちは、世界。日本語の文章です。①丂"},
@@ -80,6 +100,22 @@ TEST(EncodingDetector, DecidesAndDecodes) {
     EXPECT_EQ(text, c.text ? std::string(c.text) : c.bytes);
     // Whatever won gives the file back.
     EXPECT_EQ(Encode(text, d.encoding).bytes, c.bytes);
+  }
+}
+
+// A decoding whose text would not fit gives way to the next, and at last
+// to the bytes as they are.
+TEST(EncodingDetector, TextTooLargeOnceDecodedStaysBytes) {
+  const std::string bytes(1000, '\x82');  // 500 full-width b in Shift_JIS, 1000 marks in windows-1252
+  struct Case {
+    std::size_t maxText;
+    TextEncoding encoding;
+  } cases[] = {{SIZE_MAX, kShiftJis}, {1502, kShiftJis}, {1501, kBytes}};  // loaded with a CR LF at the end
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxText);
+    DecodedText d = DetectAndDecode(TextPieces::Of(bytes), c.maxText);
+    EXPECT_EQ(d.encoding, c.encoding);
+    EXPECT_EQ(Encode(std::move(d.text).Join(), d.encoding).bytes, bytes);
   }
 }
 
@@ -112,6 +148,8 @@ TEST(EncodingDetector, PiecesDecideAsTheWholeFile) {
       {"ASCII labelled Shift_JIS", "<meta charset=\"Shift_JIS\">\r\n" + ascii},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" + ascii + lines(kGreeting, 20)},
       {"UTF-16LE with its mark", "\xFF\xFE"s + lines("<\0p\0>\0a\0"s, 40)},  // LF bytes inside characters
+      {"Shift_JIS with NEC-selected codes late", ascii + lines("<p>" + kSjisGreeting + "\xED\x40</p>", 20)},
+      {"half-width katakana after ASCII", ascii + lines("<p>\xC3\xBD\xC4\xCD\xDF\xB0\xBC\xDE</p>", 20)},
       {"bytes that fit nothing late", ascii + "\x81\x20\x8E\x20\xC3\x28\xFF\xFE\r\n" + ascii},
   };
   for (const auto& f : test::LoadCorpus()) files.emplace_back(f.name, f.bytes);

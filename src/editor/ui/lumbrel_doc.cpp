@@ -10,6 +10,7 @@
 #include "editor/text_archive.h"
 #include "file/encoding_converter.h"
 #include "file/encoding_detector.h"
+#include "file/shift_jis_codes.h"
 #include "editor/ui/file_archive.h"
 #include "file/file_stamp.h"
 #include "file/freed_memory.h"
@@ -71,7 +72,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
       SetModifiedFlag(wasModified);
       return Failure(kReadFailed, path);
     }
-    decoded = DetectAndDecode(std::move(bytes));
+    decoded = DetectAndDecode(std::move(bytes), static_cast<std::size_t>(limit));
     std::optional<FileResult> put = PutFileAgain(decoded, ar, path);
     if (!put) {
       // The file changed between the reads: the load starts over with what
@@ -80,7 +81,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
         SetModifiedFlag(wasModified);
         return Failure(kReadFailed, path);
       }
-      decoded = DetectAndDecode(std::move(bytes));
+      decoded = DetectAndDecode(std::move(bytes), static_cast<std::size_t>(limit));
       put = PutText(std::move(decoded.text), path);
     }
     if (!*put) {
@@ -161,7 +162,9 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   TextPieces bytes;
   if (!ar.ReadAll(bytes)) return Failure(kReadFailed, m_path);
   // From here on the pieces hold the text.
-  if (!DecodeInPlace(bytes, encoding))
+  // Shift_JIS keeps the file's own codes for characters that have two.
+  const TextEncoding withCodes = WithFileCodes(encoding, bytes);
+  if (!DecodeInPlace(bytes, withCodes))
     return {false, QString::fromUtf8(kNotInEncoding)
                        .arg(QDir::toNativeSeparators(m_path), QString::fromStdString(DisplayName(encoding))),
             std::nullopt};
@@ -173,7 +176,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   }
   oldStyles.Forget();
   SetModifiedFlag(false);
-  SetEncoding(encoding);
+  SetEncoding(withCodes);
   m_diskStamp = stamp;
   return {};
 }
