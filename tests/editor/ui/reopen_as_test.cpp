@@ -195,8 +195,10 @@ TEST_F(ReopenAs, ReopenThatWorksGivesWhatOpeningInThatEncodingGives) {
   const std::string pages[] = {
       kShiftJisPage,
       Encode(Page("windows-1252", "<p title='caf\xC3\xA9'>na\xC3\xAFve \"x\"</p>\r\n", 30), kWindows1252).bytes,
+      // Codes the converter would write otherwise (0xFA5C, 0xFBFC, 0x81E0).
+      kShiftJisPage + "<p>\xED\x40\xEE\xE0\x87\x90</p>\r\n",
   };
-  const TextEncoding encodings[] = {kShiftJis, kWindows1252};
+  const TextEncoding encodings[] = {kShiftJis, kWindows1252, kShiftJis};
   for (std::size_t i = 0; i < std::size(pages); ++i) {
     std::string loadedStyles;
     ASSERT_TRUE(Open(pages[i], &loadedStyles));
@@ -217,6 +219,11 @@ TEST_F(ReopenAs, ReopenThatWorksGivesWhatOpeningInThatEncodingGives) {
     EXPECT_EQ(m_doc->GetEncoding(), encodings[i]);
     EXPECT_FALSE(m_doc->IsModified());
     EXPECT_FALSE(Edit().CanUndo());
+    // Saved unchanged, the file is what it was.
+    ASSERT_TRUE(m_doc->Save(m_path));
+    QFile f(m_path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().toStdString() == pages[i]) << i;
   }
 }
 
