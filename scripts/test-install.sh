@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built program as a user would and starts it from its desktop
-# entry under Xvfb: first `cmake --install` into a private prefix, then, when
-# root or password-free sudo is at hand and no lumbrel package is installed
-# already, the Debian package made by CPack (dpkg -i, start, dpkg -r). Each
+# entry under Xvfb: first `cmake --install` into a private prefix; then the
+# Debian package made by CPack, which lintian must pass with no error or
+# warning, and, when root or password-free sudo is at hand and no lumbrel
+# package is installed already, is installed (dpkg -i, start, dpkg -r). Each
 # start types "<BOD" and Enter, which the completion list turns into
 # "<BODY" only when the installed program found its word lists.
 # Usage: scripts/test-install.sh [build-dir]
@@ -11,7 +12,7 @@ set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(readlink -f "${1:-$ROOT/build}")
 . "$ROOT/tests/e2e/lib.sh"
-need_tools Xvfb xdotool xdpyinfo gio desktop-file-validate cmake
+need_tools Xvfb xdotool xdpyinfo gio desktop-file-validate appstreamcli man lintian cmake
 
 make_work
 start_xvfb 341 390
@@ -63,7 +64,8 @@ check_tree() {
   local what=$1 prefix=$2 f missing=""
   for f in lib/lumbrel/lumbrel lib/lumbrel/tag.dat lib/lumbrel/param.dat lib/lumbrel/lumbrel_help.html \
     share/applications/lumbrel.desktop share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/lumbrel.png \
-    share/doc/lumbrel/qscintilla/LICENSE share/doc/lumbrel/qscintilla/LICENSE.scintilla; do
+    share/doc/lumbrel/copyright share/doc/lumbrel/changelog.Debian.gz \
+    share/man/man1/lumbrel.1.gz share/man/ja/man1/lumbrel.1.gz share/metainfo/org.example.lumbrel.metainfo.xml; do
     [ -f "$prefix/$f" ] || missing+=" $f"
   done
   [ "$(readlink -f "$prefix/bin/lumbrel")" = "$(readlink -f "$prefix/lib/lumbrel/lumbrel")" ] || missing+=" bin/lumbrel"
@@ -74,6 +76,21 @@ check_tree() {
   else
     fail "$what: the desktop entry is valid: $(cat "$work/validate.log")"
   fi
+  if appstreamcli validate --no-net "$prefix/share/metainfo/org.example.lumbrel.metainfo.xml" >"$work/validate.log" 2>&1; then
+    pass "$what: the AppStream metadata is valid"
+  else
+    fail "$what: the AppStream metadata is valid: $(cat "$work/validate.log")"
+  fi
+  local page
+  for page in man1 ja/man1; do
+    # man puts the page's own warnings (and groff's) on stderr.
+    LANG=ja_JP.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/$page/lumbrel.1.gz" 2>"$work/man.log" >"$work/man.txt"
+    if [ -s "$work/man.txt" ] && [ ! -s "$work/man.log" ]; then
+      pass "$what: the manual page $page/lumbrel.1 renders without warnings"
+    else
+      fail "$what: the manual page $page/lumbrel.1 renders without warnings: $(head -5 "$work/man.log")"
+    fi
+  done
 }
 
 # The MIME association as the desktop sees it.
@@ -98,6 +115,28 @@ else
 fi
 
 # 2. The Debian package.
+rm -f "$BUILD"/lumbrel_*.deb
+if ! (cd "$BUILD" && cpack -G DEB >"$work/cpack.log" 2>&1); then
+  fail "cpack makes a Debian package: $(tail -5 "$work/cpack.log")"
+  finish
+fi
+deb=$(ls "$BUILD"/lumbrel_*.deb)
+pass "cpack makes $(basename "$deb")"
+# The text control is linked in statically, not taken from the system.
+depends=$(dpkg-deb -f "$deb" Depends)
+if grep -qi qscintilla <<<"$depends"; then
+  fail "the package depends on no QScintilla library: $depends"
+else
+  pass "the package depends on no QScintilla library"
+fi
+# What a packager is held to: infos may stay, errors and warnings may not.
+# lintian's exit status also fails when it cannot read the package.
+if lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1; then
+  pass "lintian finds no error or warning ($(grep -c '^[IP]: ' "$work/lintian.log") infos)"
+else
+  fail "lintian finds no error or warning: $(grep -v 'root privileges' "$work/lintian.log" | head -10)"
+fi
+
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if sudo -n true 2>/dev/null; then as_root=(sudo -n); else
@@ -119,20 +158,6 @@ dpkg_retry() {
   done
   return 1
 }
-rm -f "$BUILD"/lumbrel_*.deb
-if ! (cd "$BUILD" && cpack -G DEB >"$work/cpack.log" 2>&1); then
-  fail "cpack makes a Debian package: $(tail -5 "$work/cpack.log")"
-  finish
-fi
-deb=$(ls "$BUILD"/lumbrel_*.deb)
-pass "cpack makes $(basename "$deb")"
-# The text control is linked in statically, not taken from the system.
-depends=$(dpkg-deb -f "$deb" Depends)
-if grep -qi qscintilla <<<"$depends"; then
-  fail "the package depends on no QScintilla library: $depends"
-else
-  pass "the package depends on no QScintilla library"
-fi
 if dpkg_retry -i "$deb"; then
   pass "dpkg -i installs it"
   check_tree "package" /usr

@@ -132,7 +132,11 @@ std::string DesktopEntry(std::string_view programPath) {
 }
 
 std::string InstalledDesktopEntry(std::string_view programPath) {
-  return EntryOpening(programPath, kInstalledIconName) + "Categories=Development;WebDevelopment;Utility;TextEditor;\n";
+  // What a search of the application menus finds it by, in English and Japanese.
+  return EntryOpening(programPath, kInstalledIconName) +
+         "Categories=Development;WebDevelopment;Utility;TextEditor;\n"
+         "Keywords=HTML;editor;web page;tag;source;\n"
+         "Keywords[ja]=HTML;エディタ;ホームページ;ウェブページ;タグ;ソース;\n";
 }
 
 std::string AddMimeAssociation(std::string_view mimeapps, std::string_view mime,

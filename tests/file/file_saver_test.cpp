@@ -114,7 +114,7 @@ Outcome SaveAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std
   ::close(fds[0]);
   ::waitpid(child, nullptr, 0);
   if (!got) return {};
-  return {report[0] != 0, report[1], static_cast<Method>(report[2])};
+  return {report[0] != 0, report[1], static_cast<Method>(report[2]), {}};
 }
 
 // A folder "site" holding page.html, and a folder for safe copies.
@@ -182,7 +182,9 @@ TEST_P(SaveKeepsTheFile, WhatItWas) {
   EXPECT_EQ(after.st_gid, before.st_gid);
   EXPECT_EQ(after.st_nlink, before.st_nlink);
   EXPECT_EQ(Attribute(site.file, "user.note"), note);
-  if (c.method == Method::InPlace) EXPECT_EQ(after.st_ino, before.st_ino);
+  if (c.method == Method::InPlace) {
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
   EXPECT_EQ(Entries(site.folder), names) << "nothing left beside the file";
   EXPECT_TRUE(Entries(site.copies).empty()) << "the safe copy is dropped";
   c.check(site);
@@ -238,7 +240,7 @@ const KeepCase kKeepCases[] = {
     {"AnotherUsersFileSavedByRoot", Method::Rename,
      [](Site& s) {
        if (!Owner().Ready()) return Owner().Why();
-       ::chown(s.file.c_str(), Owner().Uid(), Owner().Gid());
+       EXPECT_EQ(::chown(s.file.c_str(), Owner().Uid(), Owner().Gid()), 0) << std::strerror(errno);
        ::chmod(s.file.c_str(), 0664);
        return GiveAttribute(s);
      }},
@@ -248,12 +250,12 @@ const KeepCase kKeepCases[] = {
        if (!Editor().Ready()) return Editor().Why();
        // A shared folder: the group may write it and the file.
        ::chmod(s.dir.Path().c_str(), 0755);
-       ::chown(s.folder.c_str(), Owner().Uid(), Owner().Gid());
+       EXPECT_EQ(::chown(s.folder.c_str(), Owner().Uid(), Owner().Gid()), 0) << std::strerror(errno);
        ::chmod(s.folder.c_str(), 0775);
-       ::chown(s.file.c_str(), Owner().Uid(), Owner().Gid());
+       EXPECT_EQ(::chown(s.file.c_str(), Owner().Uid(), Owner().Gid()), 0) << std::strerror(errno);
        ::chmod(s.file.c_str(), 0664);
        fs::create_directory(s.copies + "-editor");
-       ::chown((s.copies + "-editor").c_str(), Editor().Uid(), Editor().Gid());
+       EXPECT_EQ(::chown((s.copies + "-editor").c_str(), Editor().Uid(), Editor().Gid()), 0) << std::strerror(errno);
        return std::string();
      },
      [](Site& s) { EXPECT_TRUE(Entries(s.copies + "-editor").empty()); },
@@ -334,11 +336,14 @@ TEST_P(FailedFileSave, LeavesTheOldBytes) {
     o = Save(site.saveThrough, site.copies, c.bytes);
   }
   EXPECT_FALSE(o.ok);
-  if (c.error)
+  if (c.error) {
     EXPECT_EQ(o.error, c.error) << std::strerror(o.error);
-  else
+  } else {
     EXPECT_NE(o.error, 0);
-  if (regular) EXPECT_EQ(Read(site.file), kOld);
+  }
+  if (regular) {
+    EXPECT_EQ(Read(site.file), kOld);
+  }
   if (fs::exists(site.folder + "/other-name.html")) {
     EXPECT_EQ(Read(site.folder + "/other-name.html"), kOld);
     EXPECT_EQ(Stat(site.file).st_nlink, 2u);

@@ -35,7 +35,9 @@ TEST_P(LineTagTable, InsertsOutsideTagsOnly) {
   // Whatever was inserted or stayed selected is blue bold, and so is what is
   // typed next at a caret.
   const Selection sel = s.GetSel();
-  if (sel.start == sel.end) EXPECT_EQ(s.GetInsertionStyle(), STYLE_TAG);
+  if (sel.start == sel.end) {
+    EXPECT_EQ(s.GetInsertionStyle(), STYLE_TAG);
+  }
   const std::string_view line = c.paragraph ? kPLineText : kBrLineText;
   const Position from = s.GetText() == before ? sel.start : sel.end - static_cast<Position>(line.size());
   for (Position p = from; p < sel.end; ++p) EXPECT_EQ(s.GetStyleAt(p), STYLE_TAG) << "at " << p;

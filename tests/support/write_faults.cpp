@@ -138,7 +138,7 @@ TestUser::TestUser(const std::string& stem) : m_name(stem + std::to_string(::get
 
 TestUser::~TestUser() {
   if (m_ready || m_why.find("after useradd") != std::string::npos)
-    std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str());
+    (void)!std::system(("userdel " + m_name + " >/dev/null 2>&1").c_str());
 }
 
 }  // namespace lumbrel::test

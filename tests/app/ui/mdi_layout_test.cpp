@@ -24,7 +24,9 @@ TEST(MdiLayoutTest, CascadeStepsStayInsideTheAreaAtOneUsefulSize) {
       EXPECT_EQ(r.size(), first.size()) << n;
       const QRect before = CascadeRect(c.area, c.step, n - 1);
       // The next step, or back at the top-left.
-      if (n > 0 && r.topLeft() != QPoint(0, 0)) EXPECT_EQ(r.topLeft(), before.topLeft() + QPoint(c.step, c.step)) << n;
+      if (n > 0 && r.topLeft() != QPoint(0, 0)) {
+        EXPECT_EQ(r.topLeft(), before.topLeft() + QPoint(c.step, c.step)) << n;
+      }
     }
   }
   // Windows enough start the steps again.
@@ -51,7 +53,9 @@ TEST(MdiLayoutTest, TilesFillTheAreaAboveTheMinimisedBars) {
     EXPECT_EQ(tiles.back().bottom(), above.bottom()) << count;
     for (int i = 0; i < count; ++i) {
       EXPECT_EQ(tiles[i].width(), above.width()) << count;
-      if (i > 0) EXPECT_EQ(tiles[i].top(), tiles[i - 1].bottom() + 1) << count;
+      if (i > 0) {
+        EXPECT_EQ(tiles[i].top(), tiles[i - 1].bottom() + 1) << count;
+      }
       for (const QRect& icon : icons) EXPECT_FALSE(tiles[i].intersects(icon)) << count;
     }
   }

@@ -10,17 +10,22 @@
 #include <Qsci/qsciscintillabase.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumbrel::test {
 namespace {
 
 struct Step {
-  enum Kind { Allocate, Append, Insert, Delete, Style, GiveStylesBack, HoldStyles } kind;
-  long at = 0;  // the room to reserve, or where the text goes or goes away
+  enum Kind { Allocate, Append, Insert, Delete, Style, GiveStylesBack, HoldStyles };
+  // The table names only what each kind reads.
+  Step(Kind kind, long at = 0, std::string text = {}, long length = 0, int style = 0)
+      : kind(kind), at(at), text(std::move(text)), length(length), style(style) {}
+  Kind kind;
+  long at;  // the room to reserve, or where the text goes or goes away
   std::string text;
-  long length = 0;  // deleted or styled bytes
-  int style = 0;
+  long length;  // deleted or styled bytes
+  int style;
 };
 
 struct RoomCase {
