@@ -20,6 +20,7 @@
 namespace Scintilla {
 void SwapLineLayoutWindow(int& threshold, int& span, bool& spoil) noexcept;
 unsigned long long LineLayoutCharactersLaidOut() noexcept;
+unsigned long long LineLayoutCharactersCompared() noexcept;
 }
 
 namespace lumbrel::test {
@@ -275,6 +276,10 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
       {"a stretch restyled proportional", 0, 0.1, 0, "", 2, 500},
       {"a letter typed in the other line", 1, 0.5, 0, "y", 1, 1},
       {"a line end deleted", 0, 1.0, 2, "", 0, 0},
+      // Across several spans of 256 bytes.
+      {"a long stretch deleted", 0, 0.3, 1200, "", 0, 0},
+      {"a long stretch pasted", 0, 0.3, 0, Repeated("pasted 日本\t ", 15 * 70), 2, 900},
+      {"a long stretch restyled proportional", 0, 0.2, 0, "", 2, 1500},
   };
   // Laid out whole, and in spans of 256 bytes: the first two lines are long.
   for (const bool windowed : {false, true})
@@ -306,20 +311,29 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
   }
 }
 
-// Letters typed one by one before the first of many tabs on a long line:
-// every eighth moves that tab on by a stop, and so every tab after it, which
-// must not lay the line out again from there to its last tab. The line
+// Letters typed one by one at the start of a long line with tabs after: a
+// tab takes up a letter's width until it moves on a stop (every eighth
+// letter), and so every tab after it; in between, a letter moves everything
+// up to the next tab. Neither may lay the line out again from there to its
+// last tab, nor, in spans, compare the spans the key did not reach. The line
 // after the last key is still placed as a fresh layout places it.
 TEST(TextControlLayout, TypingBeforeTabsLaysOutOnlyWhatChanged) {
-  std::vector<StyledRun> runs = {{0, "start "}};
-  for (int i = 0; i < 600; ++i) {
-    runs.push_back({1, "<td>"});
-    runs.push_back({0, i % 3 ? "\tword\xC2\xA0text\t" : "\t日本語\xC2\xA0の文\t"});
-    runs.push_back({2, i % 4 ? "Wide mmm" : "全角　かな"});
-  }
-  runs.push_back({0, "\nsecond line\tend\nthird"});
+  struct Line {
+    const char* name;
+    int tabEvery;  // piece
+  };
+  const Line lines[] = {{"a tab in every piece", 1}, {"a tab near the end only", 590}};
+  for (const Line& l : lines)
   for (const bool windowed : {false, true}) {
-    SCOPED_TRACE(windowed ? "in spans" : "whole");
+    SCOPED_TRACE(std::string(l.name) + (windowed ? ", in spans" : ", whole"));
+    std::vector<StyledRun> runs = {{0, "start "}};
+    for (int i = 1; i <= 600; ++i) {
+      const char* tab = i % l.tabEvery ? "" : "\t";
+      runs.push_back({1, "<td>"});
+      runs.push_back({0, std::string(tab) + (i % 3 ? "word\xC2\xA0text " : "日本語\xC2\xA0の文 ") + tab});
+      runs.push_back({2, i % 4 ? "Wide mmm" : "全角　かな"});
+    }
+    runs.push_back({0, "\nsecond line\tend\nthird"});
     const LayoutWindow window = windowed ? LayoutWindow(1000, 256) : WholeLines();
     QsciScintillaBase edit;
     Show(edit, runs);
@@ -329,12 +343,17 @@ TEST(TextControlLayout, TypingBeforeTabsLaysOutOnlyWhatChanged) {
       edit.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 3, "x");
       Send(edit, QsciScintillaBase::SCI_STARTSTYLING, 3);
       Send(edit, QsciScintillaBase::SCI_SETSTYLING, 1, 0);
-      const unsigned long long before = Scintilla::LineLayoutCharactersLaidOut();
+      const unsigned long long laidBefore = Scintilla::LineLayoutCharactersLaidOut();
+      const unsigned long long comparedBefore = Scintilla::LineLayoutCharactersCompared();
       Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, lineEnd + key + 1);
-      const unsigned long long laidOut = Scintilla::LineLayoutCharactersLaidOut() - before;
+      const unsigned long long laidOut = Scintilla::LineLayoutCharactersLaidOut() - laidBefore;
+      const unsigned long long compared = Scintilla::LineLayoutCharactersCompared() - comparedBefore;
       EXPECT_LT(laidOut, static_cast<unsigned long long>(lineEnd / 3)) << "key " << key + 1 << " of " << lineEnd;
+      // In spans, the line is compared span by span: only where it changed.
+      if (windowed)
+        EXPECT_LT(compared, static_cast<unsigned long long>(lineEnd / 3)) << "key " << key + 1 << " of " << lineEnd;
     }
-    ExpectLikeFresh(edit, "letters typed before tabs", "edited");
+    ExpectLikeFresh(edit, l.name, "edited");
   }
 }
 
