@@ -4,9 +4,11 @@
 // causes has been done. 100 MB documents with the caret at the start, the
 // middle and the end, in text, inside a tag, inside a tag that never closes
 // and inside a comment that never closes; pages on one line of 1, 10 and
-// 100 MB; Shift+Home and Shift+End over a whole one-line page of 10 and
+// 100 MB, of plain tags and of the corpus with its line ends taken out
+// (Japanese, tabs, non-breaking spaces, entities), as minified pages are;
+// the first key after a jump to each spot, in a text just opened; Shift+Home and Shift+End over a whole one-line page of 10 and
 // 100 MB, and Ctrl+Shift+Home and Ctrl+Shift+End over 100 MB; opening a
-// 100 MB one-line page; the peak memory of Select All and typing over
+// 100 MB one-line page of each kind; the peak memory of Select All and typing over
 // 100 MB, and of typing in a 100 MB one-line page (peak_x).
 // Counters: median_ms and worst_ms per key.
 //
@@ -37,6 +39,7 @@
 #include "app/fonts.h"
 #include "editor/ui/html_edit.h"
 #include "process_memory.h"
+#include "support/corpus_files.h"
 #include "ui_bench_pages.h"
 
 namespace lumbrel {
@@ -171,10 +174,11 @@ Window<CHtmlEdit>& SharedWindow() {
   return *window;
 }
 
-// The control shows `text`, recoloured, unless it does already.
-void Show(Window<CHtmlEdit>& w, const std::string& text) {
+// The control shows `text`, recoloured, unless it does already (and `again`
+// is false).
+void Show(Window<CHtmlEdit>& w, const std::string& text, bool again = false) {
   static const std::string* shown = nullptr;
-  if (shown == &text) return;
+  if (shown == &text && !again) return;
   w.edit().SetText(text);
   w.edit().RecolorAll();
   shown = &text;
@@ -189,8 +193,9 @@ void Report(benchmark::State& state, std::vector<double> ms) {
   state.counters["worst_ms"] = ms.back();
 }
 
-// Letters typed and taken back with Backspace, or the caret moved right
-// and left, at the spot; or Home and End with `selecting` held in turn, the
+// Letters typed, the first half of the keys, and taken back with
+// Backspace, the second (so a tab after the spot moves a stop on every
+// eighth), or the caret moved right and left, at the spot; or Home and End with `selecting` held in turn, the
 // first selecting back from the spot or on from it: every key timed with its
 // paint.
 enum class Keys { Typing, CaretMoves, SelectingBack, SelectingOn };
@@ -206,7 +211,8 @@ void TimeKeys(benchmark::State& state, Window<Edit>& w, Position caret, Keys key
   for (int i = -2; i < count; ++i) {
     double t;
     if (keys == Keys::Typing)
-      t = i % 2 == 0 ? w.Key(Qt::Key_X, QStringLiteral("x")) : w.Key(Qt::Key_Backspace, QStringLiteral("\b"));
+      t = (i < 0 ? i == -2 : i < count / 2) ? w.Key(Qt::Key_X, QStringLiteral("x"))
+                                            : w.Key(Qt::Key_Backspace, QStringLiteral("\b"));
     else if (keys == Keys::CaretMoves)
       t = i % 2 == 0 ? w.Key(Qt::Key_Right, QString()) : w.Key(Qt::Key_Left, QString());
     else
@@ -267,26 +273,84 @@ std::string OneLine(std::size_t bytes) {
   return Repeat(chunk, bytes) + "\r\n";
 }
 
-const std::string& OneLineText(int mb) {
-  static std::string texts[3];
-  std::string& text = texts[mb == 1 ? 0 : mb == 10 ? 1 : 2];
-  if (text.empty()) text = OneLine(static_cast<std::size_t>(mb) * kMegabyte);
+// The corpus-built page with its line ends taken out, as a minified page has
+// it: Japanese, tabs, non-breaking spaces and entities on one line.
+std::string OneLineCorpus(std::size_t bytes) {
+  std::string t = test::MakeBigHtml(bytes);
+  std::erase(t, '\r');
+  std::erase(t, '\n');
+  return t + "\r\n";
+}
+
+struct OneLinePage {
+  const char* name;
+  std::string (*make)(std::size_t);
+  const char* marker;  // the caret goes `into` bytes past it
+  int into;
+};
+const OneLinePage kOneLinePages[] = {
+    {"", OneLine, "Some text", 7},
+    {"Corpus", OneLineCorpus, "<p>", 3},
+};
+
+const std::string& OneLineText(int mb, const OneLinePage& page = kOneLinePages[0]) {
+  static std::string texts[std::size(kOneLinePages)][3];
+  std::string& text = texts[&page - kOneLinePages][mb == 1 ? 0 : mb == 10 ? 1 : 2];
+  if (text.empty()) text = page.make(static_cast<std::size_t>(mb) * kMegabyte);
   return text;
 }
 
+// How many keys a one-line page of `mb` gets: at least 20, so a tab after
+// the caret moves a stop twice.
+int OneLineKeys(int mb) { return mb == 1 ? KeysPerCase() : std::max(20, KeysPerCase() / (mb == 10 ? 5 : 20)); }
+
 void RegisterOneLineCases() {
-  for (int mb : {1, 10, 100})
-    for (const Spot& s : kSpots)
-      for (Keys keys : {Keys::Typing, Keys::CaretMoves}) {
-        const std::string name = "BM_PaintedOneLine/" + std::to_string(mb) + "MB/" + s.name +
-                                 (keys == Keys::Typing ? "/Key" : "/CaretMove");
-        benchmark::RegisterBenchmark(name.c_str(), [mb, s, keys](benchmark::State& state) {
-          const std::string& text = OneLineText(mb);
-          Window<CHtmlEdit>& w = SharedWindow();
-          Show(w, text);
-          // Long lines cost seconds a key before: fewer keys there.
-          const int count = mb == 1 ? KeysPerCase() : std::max(2, KeysPerCase() / (mb == 10 ? 5 : 20));
-          TimeKeys(state, w, Locate(text, s.at, "Some text", 7), keys, count);
+  for (const OneLinePage& page : kOneLinePages)
+    for (int mb : {1, 10, 100})
+      for (const Spot& s : kSpots)
+        for (Keys keys : {Keys::Typing, Keys::CaretMoves}) {
+          const std::string name = "BM_PaintedOneLine/" + std::string(page.name) + std::to_string(mb) + "MB/" +
+                                   s.name + (keys == Keys::Typing ? "/Key" : "/CaretMove");
+          benchmark::RegisterBenchmark(name.c_str(), [&page, mb, s, keys](benchmark::State& state) {
+            const std::string& text = OneLineText(mb, page);
+            Window<CHtmlEdit>& w = SharedWindow();
+            Show(w, text);
+            TimeKeys(state, w, Locate(text, s.at, page.marker, page.into), keys, OneLineKeys(mb));
+          })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        }
+}
+
+// ---- the first key after a jump
+
+// A text just opened (set and recoloured), the caret put at the spot and
+// one letter typed there: that letter, with its paint.
+void TimeFirstKey(benchmark::State& state, const std::string& text, Position at) {
+  Window<CHtmlEdit>& w = SharedWindow();
+  Show(w, text, true);
+  w.edit().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+  w.Settle();
+  const double ms = w.Key(Qt::Key_X, QStringLiteral("x"));
+  w.Key(Qt::Key_Backspace, QStringLiteral("\b"));
+  for (auto _ : state) Report(state, {ms});
+}
+
+void RegisterFirstKeyCases() {
+  for (const Context& c : kContexts)
+    for (const Spot& s : kSpots) {
+      if (std::string(c.name) == "Tag") continue;  // the same text as Text
+      const std::string name = std::string("BM_PaintedFirstKey/100MB/") + c.name + "/" + s.name;
+      benchmark::RegisterBenchmark(name.c_str(), [c, s](benchmark::State& state) {
+        TimeFirstKey(state, c.text(), Locate(c.text(), s.at, c.marker, c.into));
+      })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+  for (const OneLinePage& page : kOneLinePages)
+    for (int mb : {10, 100})
+      for (const Spot& s : kSpots) {
+        const std::string name = "BM_PaintedFirstKey/OneLine/" + std::string(page.name) + std::to_string(mb) +
+                                 "MB/" + s.name;
+        benchmark::RegisterBenchmark(name.c_str(), [&page, mb, s](benchmark::State& state) {
+          const std::string& text = OneLineText(mb, page);
+          TimeFirstKey(state, text, Locate(text, s.at, page.marker, page.into));
         })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
       }
 }
@@ -322,30 +386,35 @@ void RegisterSelectionCases() {
     }
 }
 
-// A 100 MB page on one line: set, recoloured and painted; then Ctrl+End.
-void BM_PaintedOpenOneLine100MB(benchmark::State& state) {
-  const std::string text = OneLine(100 * kMegabyte);
-  Window<CHtmlEdit>& w = SharedWindow();
-  w.edit().SetText("");
-  w.Settle();
-  double open = 0, end = 0;
-  for (auto _ : state) {
-    open = w.Painted([&] {
-      w.edit().SetText(text);
-      w.edit().RecolorAll();
-      w.edit().update();
-    });
-    end = w.Painted([&] {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-      QApplication::sendEvent(&w.edit(), &press);
-    });
-    state.SetIterationTime(open / 1e3);
+// A 100 MB page on one line of each kind: set, recoloured and painted; then
+// Ctrl+End.
+void RegisterOpenCases() {
+  for (const OneLinePage& page : kOneLinePages) {
+    const std::string name = "BM_PaintedOpenOneLine/" + std::string(page.name) + "100MB";
+    benchmark::RegisterBenchmark(name.c_str(), [&page](benchmark::State& state) {
+      const std::string text = page.make(100 * kMegabyte);
+      Window<CHtmlEdit>& w = SharedWindow();
+      w.edit().SetText("");
+      w.Settle();
+      double open = 0, end = 0;
+      for (auto _ : state) {
+        open = w.Painted([&] {
+          w.edit().SetText(text);
+          w.edit().RecolorAll();
+          w.edit().update();
+        });
+        end = w.Painted([&] {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+          QApplication::sendEvent(&w.edit(), &press);
+        });
+        state.SetIterationTime(open / 1e3);
+      }
+      state.counters["open_ms"] = open;
+      state.counters["ctrl_end_ms"] = end;
+      w.edit().SetText("");
+    })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
   }
-  state.counters["open_ms"] = open;
-  state.counters["ctrl_end_ms"] = end;
-  w.edit().SetText("");
 }
-BENCHMARK(BM_PaintedOpenOneLine100MB)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- memory
 
@@ -375,11 +444,11 @@ int MeasureSelectAllTyping() {
 }
 
 // A 100 MB page on one line, typed into in its middle and at its end.
-int MeasureOneLineTyping() {
-  const std::string& text = OneLineText(100);
+int MeasureOneLineTyping(const OneLinePage& page) {
+  const std::string& text = OneLineText(100, page);
   return MeasurePeak(text, [&](Window<CHtmlEdit>& w) {
     const Position lineEnd = static_cast<Position>(text.size() - 2);
-    for (Position at : {Locate(text, 0.5, "Some text", 7), lineEnd}) {
+    for (Position at : {Locate(text, 0.5, page.marker, page.into), lineEnd}) {
       w.Painted([&] { w.edit().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at); });
       for (int i = 0; i < 3; ++i) w.Key(Qt::Key_X, QStringLiteral("x"));
     }
@@ -396,8 +465,11 @@ struct MemoryCase {
 };
 const MemoryCase kMemoryCases[] = {
     {"BM_PaintedSelectAllTyping100MB", "--measure-select-all-typing", MeasureSelectAllTyping, HtmlText},
-    {"BM_PaintedOneLineTyping100MB", "--measure-one-line-typing", MeasureOneLineTyping,
-     [] () -> const std::string& { return OneLineText(100); }},
+    {"BM_PaintedOneLineTyping100MB", "--measure-one-line-typing",
+     [] { return MeasureOneLineTyping(kOneLinePages[0]); }, [] () -> const std::string& { return OneLineText(100); }},
+    {"BM_PaintedOneLineTyping/Corpus100MB", "--measure-corpus-one-line-typing",
+     [] { return MeasureOneLineTyping(kOneLinePages[1]); },
+     [] () -> const std::string& { return OneLineText(100, kOneLinePages[1]); }},
 };
 
 // Peak memory over the text's size, each run in a fresh process of its own.
@@ -451,6 +523,8 @@ int main(int argc, char** argv) {
   if (child) return child->measure();
   lumbrel::RegisterBigDocumentCases();
   lumbrel::RegisterOneLineCases();
+  lumbrel::RegisterFirstKeyCases();
+  lumbrel::RegisterOpenCases();
   lumbrel::RegisterSelectionCases();
   lumbrel::RegisterMemoryCases();
   benchmark::Initialize(&argc, argv);

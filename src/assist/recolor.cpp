@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "assist/recolor_sweep.h"
+#include "assist/tag_scan_cache.h"
 
 namespace lumbrel {
 
@@ -182,6 +183,9 @@ void RecolorAll(CEditSurface& s) {
   const Selection sel = s.GetSel();
   s.HideSelection(true, true);
   ApplyRecolorStyles(s);
+  // The whole text was just read: the keystroke checks' checkpoints are
+  // made along with it, so the first key after a jump scans little.
+  TagScanCache::For(s).Fill(s.TextView());
   s.HideSelection(false, true);
   // Selecting the saved range again gives the insertion style the passes'
   // last SetSel gives it.

@@ -62,6 +62,8 @@ std::size_t TagScanCache::Reach(std::string_view t, Position target) {
   return want;
 }
 
+void TagScanCache::Fill(std::string_view t) { Reach(t, static_cast<Position>(t.size()) - kLookAhead); }
+
 TagContext TagScanCache::ScanTagContext(std::string_view t, Position c) {
   c = std::clamp<Position>(c, 0, static_cast<Position>(t.size()));
   const Position target = std::max<Position>(c - kLookAhead, 0);

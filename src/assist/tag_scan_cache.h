@@ -37,6 +37,10 @@ class TagScanCache : public TextChangeObserver {
   // (or the start) and c is even.
   bool IsQuoteBalanced(std::string_view t, Position c, char quote);
 
+  // Makes the checkpoints up to the end of `t`, so that the first question
+  // anywhere after a jump scans at most one interval.
+  void Fill(std::string_view t);
+
   void OnTextChanged(Position from) override;
 
   // Checkpoints held, the one at 0 included.

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "assist/recolor.h"
 #include "assist/tag_scan_cache.h"
 #include "editor/memory_surface.h"
 #include "support/recolor_reference.h"
@@ -288,6 +289,22 @@ TEST(TagScanCache, AnEditKeepsTheCheckpointsBeforeIt) {
   EXPECT_EQ(ScanTagContext(s), TC_TAG);
   s.SetText("<a>");
   EXPECT_EQ(cache->CheckpointCount(), 1u);
+}
+
+// The full recolour reads the whole text: it leaves the checkpoints made to
+// the end, so the first question after a jump anywhere scans one interval,
+// with the answers of the text forms.
+TEST(TagScanCache, TheFullRecolourMakesTheCheckpoints) {
+  std::mt19937 rng(5);
+  MemorySurface s(RandomScanText(rng, 40 * K + 123));
+  RecolorAll(s);
+  const auto* cache = s.FindAttachment<TagScanCache>();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->CheckpointCount(), 41u);
+  for (const Position at : {Position{0}, 3 * K + 1, 20 * K - 2, 40 * K + 123}) {
+    s.SetSel(at, at);
+    EXPECT_EQ(test::SurfaceFormsDiffer(s), "") << "caret " << at;
+  }
 }
 
 // Short dense pieces between long stretches with quotes but no "<", space,

@@ -7,16 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPixmap>
 #include <QTextLayout>
 #include <Qsci/qsciscintillabase.h>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Scintilla {
 void SwapLineLayoutWindow(int& threshold, int& span, bool& spoil) noexcept;
+unsigned long long LineLayoutCharactersLaidOut() noexcept;
+unsigned long long LineLayoutCharactersCompared() noexcept;
 }
 
 namespace lumbrel::test {
@@ -91,6 +95,9 @@ void Show(QsciScintillaBase& edit, const std::vector<StyledRun>& runs) {
   edit.resize(800, 200);
   Send(edit, QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
   Send(edit, QsciScintillaBase::SCI_SETLEXER, QsciScintillaBase::SCLEX_CONTAINER);
+  // Tabs are as wide as eight spaces of the default style: the editor's face.
+  edit.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, QsciScintillaBase::STYLE_DEFAULT, kStyles[0].face);
+  Send(edit, QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_DEFAULT, kPointSize);
   // Control characters are drawn as mnemonics in this style.
   edit.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, QsciScintillaBase::STYLE_CONTROLCHAR, kStyles[0].face);
   Send(edit, QsciScintillaBase::SCI_STYLESETSIZE, QsciScintillaBase::STYLE_CONTROLCHAR, kPointSize);
@@ -113,17 +120,25 @@ void Show(QsciScintillaBase& edit, const std::vector<StyledRun>& runs) {
 
 TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
   const std::string ascii = PrintableAscii();
+  const std::string nbsp = "\xC2\xA0";
   const LayoutCase cases[] = {
       {"every printable ASCII character", {{0, ascii}}},
       {"the same in bold", {{1, ascii}}},
       {"a proportional face", {{2, "Illegible WWW mmm iii " + ascii}}},
       {"Japanese between ASCII", {{0, "abc日本語のテキストdef ghi"}}},
+      {"Japanese, half-width kana and fullwidth forms", {{0, "全角ＡＢＣ１２３　ｶﾀｶﾅ・「引用」。"}, {1, "太字の日本語"}}},
+      {"non-breaking spaces", {{0, "a" + nbsp + "b" + nbsp + nbsp + "c&nbsp;" + nbsp + "日本"}, {2, nbsp + "Wide" + nbsp}}},
+      {"tabs", {{0, "\tabc\t\tdef ghi\tx"}, {1, "<b>\t"}, {2, "mmm\tiii\t"}, {0, "日本語\t" + nbsp + "\tz"}}},
       {"the runs of a styled tag",
        {{1, "<td"}, {0, " bgcolor="}, {2, "'#FFFFFF'"}, {0, ">セル<"}, {1, "/td>"}, {0, " "}}},
       {"single spaces between runs", {{1, "<b>"}, {0, " "}, {1, "x"}, {0, " "}, {2, " "}, {0, "y"}}},
       {"a long line of runs",
-       {{0, Repeated("<p class=\"x\">some text ", 3000)}, {1, "日本"}, {0, Repeated("abc ", 700)}, {2, "end"}}},
+       {{0, Repeated("<p class=\"x\">some text ", 3000)}, {1, "日本"}, {0, Repeated("abc\t日本" + nbsp + " ", 13 * 54)},
+        {2, "end"}}},
   };
+  // A tab goes to the next stop of eight spaces of the default style (the
+  // editor's face) at least 2 px on; the text between tabs is laid out by Qt.
+  const double tabWidth = 8 * QFontMetricsF(FontOf(0)).horizontalAdvance(QLatin1Char(' '));
   for (const LayoutCase& c : cases) {
     QsciScintillaBase edit;
     Show(edit, c.runs);
@@ -133,26 +148,36 @@ TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
     long runStart = 0;
     int mismatches = 0;
     for (const StyledRun& r : c.runs) {
-      const QString qs = QString::fromStdString(r.text);
-      QTextLayout layout(qs, FontOf(r.style), edit.viewport());
-      layout.beginLayout();
-      QTextLine line = layout.createLine();
-      layout.endLayout();
-      // Each character start, in bytes and in UTF-16 units.
-      long byte = 0;
-      int unit = 0;
-      while (byte <= static_cast<long>(r.text.size())) {
-        const long expected = static_cast<long>(x0 + runX + line.cursorToX(unit));
-        const long got = Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, runStart + byte);
-        if (got != expected && ++mismatches <= 3)
-          ADD_FAILURE() << c.name << ": byte " << runStart + byte << " at x " << got << ", Qt puts it at " << expected;
-        if (byte == static_cast<long>(r.text.size())) break;
-        const unsigned char lead = r.text[byte];
-        const int bytes = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        byte += bytes;
-        unit += bytes == 4 ? 2 : 1;
+      // Each piece between tabs, on its own.
+      for (std::size_t pieceStart = 0; pieceStart <= r.text.size();) {
+        std::size_t pieceEnd = r.text.find('\t', pieceStart);
+        if (pieceEnd == std::string::npos) pieceEnd = r.text.size();
+        const std::string piece = r.text.substr(pieceStart, pieceEnd - pieceStart);
+        const QString qs = QString::fromStdString(piece);
+        QTextLayout layout(qs, FontOf(r.style), edit.viewport());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        // Each character start, in bytes and in UTF-16 units.
+        long byte = 0;
+        int unit = 0;
+        while (byte <= static_cast<long>(piece.size())) {
+          const long expected = static_cast<long>(x0 + runX + line.cursorToX(unit));
+          const long at = runStart + static_cast<long>(pieceStart) + byte;
+          const long got = Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, at);
+          if (got != expected && ++mismatches <= 3)
+            ADD_FAILURE() << c.name << ": byte " << at << " at x " << got << ", Qt puts it at " << expected;
+          if (byte == static_cast<long>(piece.size())) break;
+          const unsigned char lead = piece[byte];
+          const int bytes = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+          byte += bytes;
+          unit += bytes == 4 ? 2 : 1;
+        }
+        runX += line.cursorToX(qs.size());
+        if (pieceEnd == r.text.size()) break;
+        runX = (std::floor((runX + 2) / tabWidth) + 1) * tabWidth;
+        pieceStart = pieceEnd + 1;
       }
-      runX += line.cursorToX(qs.size());
       runStart += static_cast<long>(r.text.size());
     }
   }
@@ -251,6 +276,10 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
       {"a stretch restyled proportional", 0, 0.1, 0, "", 2, 500},
       {"a letter typed in the other line", 1, 0.5, 0, "y", 1, 1},
       {"a line end deleted", 0, 1.0, 2, "", 0, 0},
+      // Across several spans of 256 bytes.
+      {"a long stretch deleted", 0, 0.3, 1200, "", 0, 0},
+      {"a long stretch pasted", 0, 0.3, 0, Repeated("pasted 日本\t ", 15 * 70), 2, 900},
+      {"a long stretch restyled proportional", 0, 0.2, 0, "", 2, 1500},
   };
   // Laid out whole, and in spans of 256 bytes: the first two lines are long.
   for (const bool windowed : {false, true})
@@ -279,6 +308,52 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
       Send(edit, QsciScintillaBase::SCI_SETSTYLING, e.restyle, e.style);
       ExpectLikeFresh(edit, e.name, "styled");
     }
+  }
+}
+
+// Letters typed one by one at the start of a long line with tabs after: a
+// tab takes up a letter's width until it moves on a stop (every eighth
+// letter), and so every tab after it; in between, a letter moves everything
+// up to the next tab. Neither may lay the line out again from there to its
+// last tab, nor, in spans, compare the spans the key did not reach. The line
+// after the last key is still placed as a fresh layout places it.
+TEST(TextControlLayout, TypingBeforeTabsLaysOutOnlyWhatChanged) {
+  struct Line {
+    const char* name;
+    int tabEvery;  // piece
+  };
+  const Line lines[] = {{"a tab in every piece", 1}, {"a tab near the end only", 590}};
+  for (const Line& l : lines)
+  for (const bool windowed : {false, true}) {
+    SCOPED_TRACE(std::string(l.name) + (windowed ? ", in spans" : ", whole"));
+    std::vector<StyledRun> runs = {{0, "start "}};
+    for (int i = 1; i <= 600; ++i) {
+      const char* tab = i % l.tabEvery ? "" : "\t";
+      runs.push_back({1, "<td>"});
+      runs.push_back({0, std::string(tab) + (i % 3 ? "word\xC2\xA0text " : "日本語\xC2\xA0の文 ") + tab});
+      runs.push_back({2, i % 4 ? "Wide mmm" : "全角　かな"});
+    }
+    runs.push_back({0, "\nsecond line\tend\nthird"});
+    const LayoutWindow window = windowed ? LayoutWindow(1000, 256) : WholeLines();
+    QsciScintillaBase edit;
+    Show(edit, runs);
+    const long lineEnd = Send(edit, QsciScintillaBase::SCI_GETLINEENDPOSITION, 0);
+    Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, lineEnd);
+    for (int key = 0; key < 17; ++key) {
+      edit.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 3, "x");
+      Send(edit, QsciScintillaBase::SCI_STARTSTYLING, 3);
+      Send(edit, QsciScintillaBase::SCI_SETSTYLING, 1, 0);
+      const unsigned long long laidBefore = Scintilla::LineLayoutCharactersLaidOut();
+      const unsigned long long comparedBefore = Scintilla::LineLayoutCharactersCompared();
+      Send(edit, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, lineEnd + key + 1);
+      const unsigned long long laidOut = Scintilla::LineLayoutCharactersLaidOut() - laidBefore;
+      const unsigned long long compared = Scintilla::LineLayoutCharactersCompared() - comparedBefore;
+      EXPECT_LT(laidOut, static_cast<unsigned long long>(lineEnd / 3)) << "key " << key + 1 << " of " << lineEnd;
+      // In spans, the line is compared span by span: only where it changed.
+      if (windowed)
+        EXPECT_LT(compared, static_cast<unsigned long long>(lineEnd / 3)) << "key " << key + 1 << " of " << lineEnd;
+    }
+    ExpectLikeFresh(edit, l.name, "edited");
   }
 }
 
