@@ -350,8 +350,9 @@ TEST(TextControlLayout, TypingBeforeTabsLaysOutOnlyWhatChanged) {
       const unsigned long long compared = Scintilla::LineLayoutCharactersCompared() - comparedBefore;
       EXPECT_LT(laidOut, static_cast<unsigned long long>(lineEnd / 3)) << "key " << key + 1 << " of " << lineEnd;
       // In spans, the line is compared span by span: only where it changed.
-      if (windowed)
+      if (windowed) {
         EXPECT_LT(compared, static_cast<unsigned long long>(lineEnd / 3)) << "key " << key + 1 << " of " << lineEnd;
+      }
     }
     ExpectLikeFresh(edit, l.name, "edited");
   }
