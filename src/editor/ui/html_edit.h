@@ -93,6 +93,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -161,7 +162,13 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   Nearby NearbyOf(Position p) const;
   // The composition an input method event brings, shown at the caret.
   void ShowPreedit(const QInputMethodEvent& e);
+  // Lays the composition out in the caret's line, the rest of it after.
   void PlacePreedit();
+  // Hides the composition and gives back the caret and the completion list.
+  void EndPreedit();
+  // Scrolls sideways to keep the composition's cursor in view.
+  void KeepPreeditCursorInView();
+  QFont FontOfStyle(int number) const;
 
   std::unique_ptr<CCompletionListDlg> m_popup;
   std::unique_ptr<CompletionPopup> m_popupWindow;
@@ -185,6 +192,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   mutable std::string m_nearbyBytes;  // NearbyOf's read
   PreeditOverlay* m_preedit = nullptr;  // a child of the viewport
   int m_caretStyle = -1;                // the control's own while it composes
+  bool m_popupAside = false;            // the completion list hidden for a composition
 };
 
 }  // namespace lumbrel

@@ -3,12 +3,15 @@
 
 #include <QPainter>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <cmath>
 
 namespace lumbrel {
 
 PreeditOverlay::PreeditOverlay(QWidget* viewport) : QWidget(viewport) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Every pixel is painted here: the control beneath need not repaint.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   hide();
 }
@@ -23,7 +26,7 @@ void PreeditOverlay::SetPreedit(const QString& text,
   QList<QTextLayout::FormatRange> formats;
   for (const QInputMethodEvent::Attribute& a : attributes) {
     if (a.type == QInputMethodEvent::Cursor) {
-      m_cursor = a.start;
+      m_cursor = std::clamp(a.start, 0, static_cast<int>(text.size()));
       m_cursorVisible = a.length != 0;
     } else if (a.type == QInputMethodEvent::TextFormat) {
       const QTextCharFormat f = a.value.value<QTextFormat>().toCharFormat();
@@ -40,30 +43,49 @@ void PreeditOverlay::SetPreedit(const QString& text,
   m_layout.endLayout();
   if (text.isEmpty()) {
     hide();
+    m_tail.clear();
     return;
   }
-  const QTextLine first = m_layout.lineAt(0);
-  resize(static_cast<int>(std::ceil(first.naturalTextWidth())) + 2,
-         std::max(m_lineHeight, static_cast<int>(std::ceil(first.height()))));
   show();
   raise();
   update();
 }
 
-void PreeditOverlay::Place(QPoint caretTopLeft, int lineHeight) {
-  m_lineHeight = lineHeight;
-  if (IsComposing()) resize(width(), std::max(lineHeight, static_cast<int>(m_layout.lineAt(0).height())));
-  move(caretTopLeft);
+int PreeditOverlay::Width() const {
+  return IsComposing() ? static_cast<int>(std::ceil(m_layout.lineAt(0).naturalTextWidth())) : 0;
+}
+
+int PreeditOverlay::CursorX() const {
+  return IsComposing() ? static_cast<int>(std::lround(m_layout.lineAt(0).cursorToX(m_cursor))) : 0;
+}
+
+void PreeditOverlay::Place(const QRect& area, int ascent, std::vector<Piece> tail) {
+  if (area == geometry() && ascent == m_ascent && tail == m_tail) return;
+  setGeometry(area);
+  m_ascent = ascent;
+  m_tail = std::move(tail);
+  update();
 }
 
 void PreeditOverlay::paintEvent(QPaintEvent* /*e*/) {
   QPainter painter(this);
   painter.fillRect(rect(), m_background);
+  if (!IsComposing()) return;
+  // On the control's baseline, whatever fonts the composition falls back to.
+  const QTextLine line = m_layout.lineAt(0);
+  const QPointF at(0, m_ascent - line.ascent());
   painter.setPen(m_colour);
-  // Centred on the line as the control centres its text.
-  const QPointF at(0, (height() - m_layout.lineAt(0).height()) / 2);
   m_layout.draw(&painter, at);
-  if (m_cursorVisible) m_layout.drawCursor(&painter, at, m_cursor, 1);
+  const int shift = Width();
+  for (const Piece& p : m_tail) {
+    painter.setFont(p.font);
+    painter.setPen(p.colour);
+    painter.drawText(QPointF(shift + p.x, m_ascent), p.text);
+  }
+  if (m_cursorVisible) {
+    painter.setPen(m_colour);
+    m_layout.drawCursor(&painter, at, m_cursor, 1);
+  }
 }
 
 }  // namespace lumbrel

@@ -5,11 +5,13 @@
 // until it is committed; the commit is typed one character at a time.
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QTextCharFormat>
 #include <memory>
 
+#include "assist/ui/completion_popup.h"
 #include "editor/ui/preedit_overlay.h"
 #include "editor/ui/qt_keystroke_rig.h"
 
@@ -84,6 +86,26 @@ class InputMethodTest : public testing::Test {
   }
   // The first text line of the viewport, composition included.
   QImage FirstLine() { return rig.edit.viewport()->grab(QRect(0, 0, 300, 20)).toImage(); }
+  QImage Line(int line) {
+    const QWidget* v = rig.edit.viewport();
+    const int h = static_cast<int>(rig.edit.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    return rig.edit.viewport()->grab(QRect(0, line * h, v->width(), h)).toImage();
+  }
+  int XOf(long p) {
+    return static_cast<int>(rig.edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, p));
+  }
+  QRect CursorRect() { return static_cast<QWidget&>(rig.edit).inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
+  // What the text, modified flag and undo history are, taken to compare.
+  struct State {
+    std::string marked;
+    bool modified, canUndo;
+    bool operator==(const State&) const = default;
+  };
+  State Now() { return {Marked(), rig.edit.GetModify(), rig.edit.CanUndo()}; }
+  // The control's blinking caret kept out of pictures compared.
+  void HideCaret() {
+    rig.edit.SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE, QsciScintillaBase::CARETSTYLE_INVISIBLE);
+  }
   long CaretStyle() { return rig.edit.SendScintilla(QsciScintillaBase::SCI_GETCARETSTYLE); }
 
   QtKeystrokeRig rig;
@@ -116,6 +138,145 @@ TEST_F(InputMethodTest, CompositionShowsAtCaretAndTypesNothing) {
   EXPECT_EQ(Marked(), "ab日本語|c");
   EXPECT_TRUE(rig.edit.GetModify());
   EXPECT_EQ(CaretStyle(), caretStyle);
+}
+
+// Columns [from, from + width) of a and the same width from `to` in b are the same pixels.
+bool SamePixels(const QImage& a, int from, const QImage& b, int to, int width) {
+  if (width <= 0 || from + width > a.width() || to + width > b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < width; ++x)
+      if (a.pixel(from + x, y) != b.pixel(to + x, y)) return false;
+  return true;
+}
+
+// Composing between は and 晴 stands in the line: 晴れです。… is drawn
+// further right by the composition's width, pixel for pixel as before, and
+// nothing of the text, the modified flag or the undo history changes until
+// the commit, which is typed as keys would be.
+TEST_F(InputMethodTest, CompositionInTheMiddlePushesTheRestAside) {
+  Load("<P>今日は|晴れです。<B>明日</B>は");
+  rig.edit.RecolorAll();  // tags blue and bold after the caret too
+  rig.edit.SetSel(12, 12);
+  rig.keyboard.Type("x{BS}");  // an undo history and a modified text to keep
+  const State before = Now();
+  const long caret = rig.edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+  const int x0 = XOf(caret);
+  // The composition's cursor stands on the first column after it.
+  const int tailWidth = XOf(static_cast<long>(rig.edit.GetTextLength())) - x0 - 2;
+  HideCaret();
+  const QImage shown = Line(0);
+  for (const QString& step : {QStringLiteral("ｎ"), QStringLiteral("に"), QStringLiteral("にほ"),
+                              QStringLiteral("にほんご")}) {
+    SCOPED_TRACE(step.toStdString());
+    Send(Raw(step));
+    const QImage composing = Line(0);
+    const int w = rig.edit.preeditWindow()->Width();
+    ASSERT_GT(w, 0);
+    EXPECT_TRUE(SamePixels(shown, 0, composing, 0, x0)) << "the line before the caret stays";
+    EXPECT_TRUE(SamePixels(shown, x0 + 2, composing, x0 + w + 2, tailWidth)) << "the rest moves aside by " << w;
+    EXPECT_FALSE(SamePixels(shown, x0, composing, x0, w)) << "the composition is drawn there";
+    EXPECT_EQ(Now(), before);
+  }
+  Send(Preedit(QStringLiteral("日本語"), {{0, 3, true}}, 0));
+  EXPECT_TRUE(SamePixels(shown, x0 + 2, Line(0), x0 + rig.edit.preeditWindow()->Width() + 2, tailWidth));
+  EXPECT_EQ(Now(), before);
+  Send(Commit(QStringLiteral("日本語")));
+  Send(CursorOnly());
+  EXPECT_EQ(Marked(), "<P>今日は日本語|晴れです。<B>明日</B>は");
+  EXPECT_EQ(rig.edit.GetStyleAt(static_cast<Position>(caret)), STYLE_TEXT) << "coloured as typing colours it";
+}
+
+// At a line's end the composition has nothing to move; the next line stays.
+TEST_F(InputMethodTest, CompositionAtALineEndLeavesTheNextLine) {
+  Load("abc|\r\ndef");
+  const QImage second = Line(1);
+  Send(Raw(QStringLiteral("にほんご")));
+  EXPECT_EQ(Line(1), second);
+  EXPECT_EQ(rig.edit.preeditWindow()->geometry().top(), 0);
+  EXPECT_EQ(Marked(), "abc|\r\ndef");
+  Send(Commit(QStringLiteral("日本")));
+  EXPECT_EQ(Marked(), "abc日本|\r\ndef");
+}
+
+// Backspace down to nothing, Escape and the loss of the focus all leave
+// the line drawn, and the text kept, exactly as before composing.
+TEST_F(InputMethodTest, CompositionLeftLeavesEverythingAsBefore) {
+  for (const char* how : {"backspace", "escape", "focus"}) {
+    SCOPED_TRACE(how);
+    Load("ab|cd");
+    HideCaret();
+    const State before = Now();
+    const QImage shown = Line(0);
+    Send(Raw(QStringLiteral("にほ")));
+    EXPECT_NE(Line(0), shown);
+    if (how == std::string("backspace")) {
+      Send(Raw(QStringLiteral("に")));
+      Send(std::make_unique<QInputMethodEvent>());
+    } else if (how == std::string("escape")) {
+      Send(std::make_unique<QInputMethodEvent>());
+    } else {
+      QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(&rig.edit, &out);
+    }
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(Line(0), shown);
+  }
+}
+
+// The input method's cursor rectangle is the focused segment's, told on every change.
+TEST_F(InputMethodTest, CursorRectangleFollowsTheFocusedSegment) {
+  Load("ab|c");
+  const int x0 = XOf(2);
+  const QString text = QStringLiteral("私は日本語を話す");
+  Send(Preedit(text, {{0, 2, true}, {2, 4, false}, {6, 2, false}}, 0));
+  EXPECT_EQ(CursorRect().x(), x0);
+  Send(Preedit(text, {{0, 2, false}, {2, 4, true}, {6, 2, false}}, 2));
+  const int second = CursorRect().x();
+  EXPECT_GT(second, x0);
+  Send(Preedit(text, {{0, 2, false}, {2, 4, false}, {6, 2, true}}, 6));
+  EXPECT_GT(CursorRect().x(), second);
+  EXPECT_EQ(CursorRect().x(), x0 + rig.edit.preeditWindow()->CursorX());
+  Send(Commit(text));
+  EXPECT_EQ(CursorRect().x(), XOf(rig.edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
+}
+
+// Near the right edge of a long line the view scrolls to keep the
+// composition's cursor in sight.
+TEST_F(InputMethodTest, CompositionAtTheRightEdgeScrollsIntoView) {
+  const std::string line(200, 'a');
+  Load((line + "|").c_str());
+  rig.edit.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0UL);
+  rig.edit.SetSel(70, 70);
+  const int width = rig.edit.viewport()->width();
+  ASSERT_LT(XOf(70), width);
+  QString text;
+  for (int i = 0; i < 30; ++i) {
+    text += QStringLiteral("あ");
+    Send(Raw(text));
+    const int x = CursorRect().x();
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, width) << i;
+  }
+  EXPECT_GT(rig.edit.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0);
+  EXPECT_EQ(rig.edit.GetSel(), (Selection{70, 70}));
+}
+
+// The completion list gives way to the candidates while composing and
+// comes back for the commit.
+TEST_F(InputMethodTest, CompletionListHidesWhileComposing) {
+  Load("|");
+  rig.keyboard.Type("<");
+  ASSERT_TRUE(rig.edit.popupWindow().isVisible());
+  Send(Raw(QStringLiteral("ｔ")));
+  EXPECT_FALSE(rig.edit.popupWindow().isVisible());
+  EXPECT_EQ(rig.edit.popupMode(), PM_TAGS);
+  Send(Commit(QStringLiteral("TA")));
+  EXPECT_TRUE(rig.edit.popupWindow().isVisible());
+  EXPECT_EQ(SelectedRowText(rig.edit.popup()), "TABLE\tテーブル");
+  Send(Raw(QStringLiteral("ｔ")));
+  Send(std::make_unique<QInputMethodEvent>());
+  EXPECT_TRUE(rig.edit.popupWindow().isVisible()) << "back after an Escape too";
 }
 
 TEST_F(InputMethodTest, SeveralSegmentsCommitTogether) {
