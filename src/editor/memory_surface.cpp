@@ -77,6 +77,7 @@ void MemorySurface::SetSel(Position start, Position end) {
   start = start == -1 ? len : Clamp(start);
   end = Clamp(end);
   if (start > end) std::swap(start, end);
+  m_typing.End();
   m_sel = OnCharacters({start, end}, [&](Position p) { return Nearby::Of(m_text, p); });
   start = m_sel.start;
   end = m_sel.end;
@@ -117,7 +118,34 @@ void MemorySurface::Replace(Position start, Position end, std::string_view text,
   NotifyTextChanged(start);
 }
 
+void MemorySurface::Type(std::string_view text) {
+  const bool continues = m_typing.Continues(m_sel) && !m_undo.empty() &&
+                         m_undo.back().pos + m_undo.back().insertedLength == m_sel.start;
+  const std::size_t before = m_text.size();
+  const bool overSelection = m_sel.start != m_sel.end;  // a step of its own
+  if (!continues) {
+    ReplaceSel(text, true);
+  } else {
+    UndoRecord last = std::move(m_undo.back());
+    m_undo.pop_back();
+    Replace(m_sel.start, m_sel.end, text, true);
+    if (m_text.size() != before) {
+      last.insertedLength += static_cast<Position>(text.size());
+      m_undo.back() = std::move(last);
+    } else {
+      m_undo.push_back(std::move(last));  // refused at the text limit
+    }
+  }
+  if (m_text.size() != before && !overSelection) m_typing.Typed(m_sel.end);
+}
+
+void MemorySurface::SetModify(bool modified) {
+  m_modified = modified;
+  if (!modified) m_typing.End();  // a save: what is typed next is a step of its own
+}
+
 void MemorySurface::RecordChange(Position start, Position end, Position insertedLength, bool undoable) {
+  m_typing.End();
   if (!undoable) {
     // The older steps' positions no longer fit the text: the control empties
     // its undo buffer here, and so does this surface.
@@ -215,11 +243,11 @@ void MemorySurface::DefaultKey() {
   }
   const int c = m_current.code;
   if (c == 13) {
-    ReplaceSel("\r\n", true);
+    Type("\r\n");
   } else if (c == 9 || (c >= 32 && c != 127)) {
     std::string s;
     AppendUtf8(s, c);
-    ReplaceSel(s, true);
+    Type(s);
   }
   // Backspace (8) was handled at key-down; other control characters type nothing.
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/edit_surface.h"
+#include "editor/typing_step.h"
 
 namespace lumbrel {
 
@@ -51,7 +52,7 @@ class MemorySurface : public CEditSurface {
   void SetText(std::string_view text) override;
 
   bool GetModify() const override { return m_modified; }
-  void SetModify(bool modified) override { m_modified = modified; }
+  void SetModify(bool modified) override;
   bool CanUndo() const override { return !m_undo.empty(); }
   void Undo() override;
 
@@ -93,6 +94,8 @@ class MemorySurface : public CEditSurface {
   };
   std::uint8_t PaletteIndex(const CharStyle& s);
   void Replace(Position start, Position end, std::string_view text, bool undoable);
+  // Typed text: one undo step with the text typed just before it.
+  void Type(std::string_view text);
   // Called before [start, end) becomes insertedLength new bytes: an undoable
   // change is recorded; any other change drops the whole history.
   void RecordChange(Position start, Position end, Position insertedLength, bool undoable);
@@ -113,6 +116,7 @@ class MemorySurface : public CEditSurface {
   bool m_modified = false;
   Position m_textLimit = kTextLimit;
   std::vector<UndoRecord> m_undo;
+  TypingStep m_typing;
   KeyMessage m_current;
   std::deque<int> m_posted;
 };

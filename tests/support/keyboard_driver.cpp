@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "editor/edit_surface.h"
 #include "editor/virtual_keys.h"
 
 namespace lumbrel::test {
@@ -45,6 +46,18 @@ int DecodeUtf8(const std::string& s, std::size_t& i) {
   return cp;
 }
 
+struct CommandName {
+  const char* name;
+  Key::Command command;
+};
+
+constexpr CommandName kCommandNames[] = {
+    {"Copy", Key::Command::Copy},
+    {"Cut", Key::Command::Cut},
+    {"Paste", Key::Command::Paste},
+    {"Undo", Key::Command::Undo},
+};
+
 struct MouseName {
   const char* name;
   Key::Mouse mouse;
@@ -77,6 +90,25 @@ std::optional<Key> ParseMouse(const std::string& name) {
 
 }  // namespace
 
+void RunCommand(CEditSurface& surface, Key::Command command) {
+  switch (command) {
+    case Key::Command::Copy:
+      surface.Copy();
+      break;
+    case Key::Command::Cut:
+      surface.Cut();
+      break;
+    case Key::Command::Paste:
+      surface.Paste();
+      break;
+    case Key::Command::Undo:
+      surface.Undo();
+      break;
+    case Key::Command::None:
+      break;
+  }
+}
+
 std::vector<Key> ParseKeys(const std::string& script) {
   std::vector<Key> keys;
   for (std::size_t i = 0; i < script.size();) {
@@ -95,6 +127,13 @@ std::vector<Key> ParseKeys(const std::string& script) {
         continue;
       }
       bool found = false;
+      for (const CommandName& c : kCommandNames)
+        if (name == c.name) {
+          Key k;
+          k.command = c.command;
+          keys.push_back(k);
+          found = true;
+        }
       for (const auto& nk : kNamedKeys)
         if (name == nk.name) {
           keys.push_back(nk.key);

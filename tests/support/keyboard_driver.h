@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace lumbrel {
+class CEditSurface;
+}
+
 namespace lumbrel::test {
 
 struct Key {
@@ -17,13 +21,19 @@ struct Key {
   enum class Mouse { None, Click, DoubleClick, Drag } mouse = Mouse::None;
   int at = 0;
   int to = 0;
+  // Instead of a key, an Edit menu command the view gives the control.
+  enum class Command { None, Copy, Cut, Paste, Undo } command = Command::None;
 };
 
 // Parses a key script: plain UTF-8 text types its characters; names in braces
 // stand for keys: {Enter} {BS} {Del} {Esc} {Left} {Right} {Up} {Down} {Home}
 // {End} {Tab} {Space}; "{{" is a literal "{". The mouse: {Click P} and
-// {DoubleClick P} on byte position P, {Drag P Q} from P to Q.
+// {DoubleClick P} on byte position P, {Drag P Q} from P to Q. The Edit
+// menu's commands: {Copy} {Cut} {Paste} {Undo}.
 std::vector<Key> ParseKeys(const std::string& script);
+
+// Gives a surface an Edit menu command, as the view does.
+void RunCommand(CEditSurface& surface, Key::Command command);
 
 class KeyboardDriver {
  public:

@@ -35,6 +35,13 @@ void RunKeystrokeCase(KeystrokeFixture& f, const KeystrokeCase& c, const std::st
   }
   EXPECT_EQ(f.Messages(), c.messages);
   EXPECT_EQ(f.ColorDialogsShown(), static_cast<int>(c.colors.size())) << "colour dialogs shown";
+  for (std::size_t i = 0; i < c.undone.size(); ++i) {
+    f.Keyboard().Type("{Undo}");
+    EXPECT_EQ(FormatMarked(s.GetText(), s.GetSel()), c.undone[i]) << "after Undo " << i + 1;
+  }
+  if (!c.undone.empty()) {
+    EXPECT_FALSE(s.CanUndo()) << "undo steps beyond those listed";
+  }
 }
 
 }  // namespace lumbrel::test

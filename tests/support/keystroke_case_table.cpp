@@ -216,6 +216,32 @@ const std::vector<KeystrokeCase>& KeystrokeCases() {
        .text = "<TABLE>-|", .styled = "{TAG}<TABLE>{TEXT}-"},
       {.name = "BackspaceJoiningBytesOfCharacterLeavesCaretBeforeIt",
        .start = "\xE6x|\x97\xA5", .keys = "{BS}", .text = "|\xE6\x97\xA5"},
+
+      // Undo steps: characters typed one after another go together; a caret
+      // moved by a key or the mouse, a deletion, a paste or a replacement by
+      // the typing assistant ends the step.
+      {.name = "UndoTakesBackTypedWordAtOnce", .start = "x|", .keys = "abc", .text = "xabc|",
+       .undone = {"x|"}},
+      {.name = "UndoTakesBackCommittedWordAtOnce", .keys = "感じ", .text = "感じ|", .undone = {"|"}},
+      {.name = "UndoTakesBackLinesTypedTogether", .keys = "ab{Enter}cd", .text = "ab\r\ncd|",
+       .undone = {"|"}},
+      {.name = "UndoStepEndsAtCaretMoveByKey", .keys = "ab{Left}{Right}cd", .text = "abcd|",
+       .undone = {"ab|", "|"}},
+      {.name = "UndoStepEndsAtClick", .keys = "ab{Click 1}c", .text = "ac|b",
+       .undone = {"a|b", "|"}},
+      {.name = "UndoStepEndsAtDeletion", .keys = "abc{BS}d", .text = "abd|",
+       .undone = {"ab|", "abc|", "|"}},
+      {.name = "UndoStepEndsAtDelete", .start = "|z", .keys = "ab{Del}c", .text = "abc|",
+       .undone = {"ab|", "abz|", "|z"}},
+      {.name = "UndoStepEndsAtPaste", .start = "[xy]", .keys = "{Copy}{End}ab{Paste}cd",
+       .text = "xyabxycd|", .undone = {"xyabxy|", "xyab|", "xy|"}},
+      {.name = "UndoStepEndsAtCut", .start = "xy|", .keys = "ab{Drag 0 2}{Cut}cd",
+       .text = "cd|ab", .undone = {"|ab", "xy|ab", "xy|"}},
+      {.name = "UndoTakesBackAssistantReplacementAlone", .keys = "<TA ", .text = "<TABLE |",
+       .mode = PM_ATTRS, .undone = {"<TA|", "|"}},
+      {.name = "UndoStepAfterUndoIsNew", .keys = "ab{Undo}cd", .text = "cd|", .undone = {"|"}},
+      {.name = "UndoOfTypingOverSelectionBringsItBack", .start = "a[bc]d", .keys = "xy",
+       .text = "axy|d", .undone = {"ax|d", "abc|d"}},
   };
   return cases;
 }

@@ -32,6 +32,9 @@ struct KeystrokeCase {
   PopupMode mode = PM_NONE;
   const char* row = nullptr;  // expected selected row text (kNoRow: none); nullptr: not checked
   std::vector<std::string> messages = {};
+  // The texts, with marks, that Undo gives pressed again and again after
+  // the keys; when given, nothing is left to undo after the last.
+  std::vector<std::string> undone = {};
 };
 
 inline constexpr const char* kNoRow = "(no row)";

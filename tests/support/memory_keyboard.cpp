@@ -6,6 +6,10 @@
 namespace lumbrel::test {
 
 void MemoryKeyboard::Press(const Key& key) {
+  if (key.command != Key::Command::None) {
+    RunCommand(m_surface, key.command);
+    return;
+  }
   if (key.mouse != Key::Mouse::None) {
     m_handler.HidePopup();  // a click hides the popup, as in the control
     if (key.mouse == Key::Mouse::DoubleClick) m_surface.SelectWordAt(key.at);

@@ -235,6 +235,7 @@ void CHtmlEdit::InsertionStyleFromSelection() {
 }
 
 void CHtmlEdit::SetSel(Position start, Position end) {
+  m_typing.End();
   const Position len = GetTextLength();
   if (end == -1) end = len;
   start = start == -1 ? len : std::clamp<Position>(start, 0, len);
@@ -271,27 +272,43 @@ std::string CHtmlEdit::GetSelText() const {
 }
 
 bool CHtmlEdit::Replace(Position start, Position end, std::string_view text, bool undoable,
-                        std::optional<CharStyle> style) {
+                        std::optional<CharStyle> style, bool typed) {
   const std::size_t newSize = GetTextLength() - (end - start) + text.size();
   if (newSize > static_cast<std::size_t>(m_textLimit)) return false;  // refused whole, never cut
   const CharStyle st = style ? *style : start == end ? m_insertionStyle : GetStyleAt(start);
   const int number = StyleNumber(st);
   const ChangeScope scope(*this);
   const bool changes = !(start == end && text.empty());
-  if (undoable) Send(SCI_BEGINUNDOACTION);
-  else Send(SCI_SETUNDOCOLLECTION, 0);
-  Send(SCI_SETTARGETRANGE, start, end);
-  SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+  // Typed at the caret, the text goes in as a lone insertion, which the
+  // control's history joins to an insertion just before it; an empty group
+  // keeps it from joining when it begins a step.
+  const bool typing = typed && undoable && start == end;
+  if (typing) {
+    if (!m_typing.Continues({start, end})) {
+      Send(SCI_BEGINUNDOACTION);
+      Send(SCI_ENDUNDOACTION);
+    }
+    const std::string terminated(text);
+    SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(start), terminated.c_str());
+  } else {
+    m_typing.End();
+    if (undoable) Send(SCI_BEGINUNDOACTION);
+    else Send(SCI_SETUNDOCOLLECTION, 0);
+    Send(SCI_SETTARGETRANGE, start, end);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+  }
   StyleRange(start, static_cast<Position>(text.size()), number);
-  if (undoable) Send(SCI_ENDUNDOACTION);
-  else EndUnrecordedChange(changes);
+  if (undoable && !typing) Send(SCI_ENDUNDOACTION);
+  else if (!undoable) EndUnrecordedChange(changes);
   Send(SCI_GOTOPOS, start + static_cast<Position>(text.size()));
   KeepSelectionOnCharacters();  // a deletion can join a CR and an LF around the caret
   m_insertionStyle = st;
+  if (typing) m_typing.Typed(start + static_cast<Position>(text.size()));
   return true;
 }
 
 void CHtmlEdit::EndUnrecordedChange(bool changed) {
+  m_typing.End();
   Send(SCI_SETUNDOCOLLECTION, 1);
   Send(SCI_EMPTYUNDOBUFFER);
   m_deletedStyles.clear();
@@ -340,7 +357,7 @@ void CHtmlEdit::InsertTyped(std::string_view text) {
       return;
     }
   }
-  Replace(sel.start, sel.end, text, true);
+  Replace(sel.start, sel.end, text, true, std::nullopt, true);
 }
 
 void CHtmlEdit::SetText(std::string_view text) {
@@ -372,6 +389,7 @@ void CHtmlEdit::PutWholeText(std::size_t size, const std::function<void()>& put)
   Send(SCI_SETUNDOCOLLECTION, 1);
   Send(SCI_EMPTYUNDOBUFFER);
   m_deletedStyles.clear();
+  m_typing.End();
   *m_forcedModify = true;
   Send(SCI_GOTOPOS, 0);
   InsertionStyleFromSelection();
@@ -417,7 +435,11 @@ std::string CHtmlEdit::GetLine(Line line) const {
 bool CHtmlEdit::GetModify() const { return *m_forcedModify || Send(SCI_GETMODIFY); }
 
 void CHtmlEdit::SetModify(bool modified) {
-  if (!modified) Send(SCI_SETSAVEPOINT);
+  // A save point: the control's history starts a new step there, and so do we.
+  if (!modified) {
+    Send(SCI_SETSAVEPOINT);
+    m_typing.End();
+  }
   *m_forcedModify = modified;
 }
 
@@ -426,6 +448,7 @@ bool CHtmlEdit::CanUndo() const { return Send(SCI_CANUNDO); }
 void CHtmlEdit::Undo() {
   if (!CanUndo()) return;
   const ChangeScope scope(*this);
+  m_typing.End();
   m_restyleAfterUndo.clear();
   Send(SCI_UNDO);
   for (const DeletedStyles& d : m_restyleAfterUndo) PutStyles(d.pos, d.styles);

@@ -18,6 +18,7 @@
 #include "editor/char_steps.h"
 #include "editor/edit_surface.h"
 #include "editor/style_runs.h"
+#include "editor/typing_step.h"
 #include "insert/ui/color_dialog_picker.h"
 
 namespace lumbrel {
@@ -132,8 +133,9 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   void DefineSharedStyles();
   void StyleRange(Position start, Position length, int number);
   // Replaces [start, end) with text as one change; false when refused.
+  // Typed text joins the undo step of the text typed just before it.
   bool Replace(Position start, Position end, std::string_view text, bool undoable,
-               std::optional<CharStyle> style = std::nullopt);
+               std::optional<CharStyle> style = std::nullopt, bool typed = false);
   // Replaces the whole text with `size` bytes that `put` adds at the end.
   void PutWholeText(std::size_t size, const std::function<void()>& put);
   // After a change made with the undo collection off: the history before it
@@ -187,6 +189,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   std::optional<CharStyle> m_deletedStyle;  // first byte of the last deletion
   std::vector<DeletedStyles> m_deletedStyles;
   std::vector<DeletedStyles> m_restyleAfterUndo;  // styled once the undo is done
+  TypingStep m_typing;
   int m_changeScopes = 0;
   bool m_textChanged = false;
   mutable std::string m_nearbyBytes;  // NearbyOf's read

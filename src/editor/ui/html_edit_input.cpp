@@ -60,6 +60,7 @@ void CHtmlEdit::PostChar(int code) { QCoreApplication::postEvent(this, new Poste
 void CHtmlEdit::DefaultKey() {
   if (m_current.kind == CurrentMessage::KeyDown) {
     if (!m_current.keyEvent || !IsEditingKey(m_current.keyEvent)) return;
+    m_typing.End();  // a caret move or a deletion
     m_deletedStyle.reset();
     const ChangeScope scope(*this);
     const int command = EditingCommandOf(m_current.keyEvent);
@@ -313,6 +314,7 @@ void CHtmlEdit::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void CHtmlEdit::SelectionFromMouse() {
+  m_typing.End();
   KeepSelectionOnCharacters();
   InsertionStyleFromSelection();
 }
@@ -320,6 +322,7 @@ void CHtmlEdit::SelectionFromMouse() {
 void CHtmlEdit::focusOutEvent(QFocusEvent* e) {
   // Whatever was being composed is left unwritten.
   EndPreedit();
+  m_typing.End();
   // A message box or colour dialog opened by the handlers takes the focus
   // for a moment; the popup stays as the handlers left it.
   if (m_handling == 0) HidePopup();

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
+#include "editor/edit_surface.h"
 #include "editor/virtual_keys.h"
 
 namespace lumbrel::test {
@@ -72,6 +73,11 @@ void DeliverPostedEvents() {
 }
 
 void QtKeyboard::Press(const Key& key) {
+  if (key.command != Key::Command::None) {
+    RunCommand(dynamic_cast<CEditSurface&>(m_target), key.command);
+    DeliverPostedEvents();
+    return;
+  }
   if (key.mouse != Key::Mouse::None) {
     UseMouse(m_target, key);
     DeliverPostedEvents();
