@@ -4,7 +4,8 @@
 # program: romaji compose inline at the caret before anything is committed,
 # Space converts, Return commits, Ctrl+S saves the UTF-8 bytes; with the
 # input method toggled off (Ctrl+Space) "<TA" and ">" complete a tag as
-# plain keys do.
+# plain keys do; composed in front of text, the composition stands in the
+# line and the text after it moves aside, still in sight.
 # mozc refuses to run as root, so under root the input method's side (its
 # bus, fcitx5 and mozc_server) runs as nobody, with a bus policy that lets
 # the program (root) in. Usage: tests/e2e/input_method.sh path/to/lumbrel
@@ -184,6 +185,49 @@ if [ "$got" = '日本語<TABLE>' ]; then
   pass "with the input method off (state $state), <TA and > complete the tag"
 else
   fail "with the input method off (state $state), <TA and > complete the tag (got '$got')"
+fi
+# Composing in front of text: the text stays in sight, moved aside by the
+# composition, as in every text control; the commit goes in where the caret was.
+xdotool key Home
+xdotool key ctrl+space
+sleep 0.5
+import -window root "$work/before-middle.png"
+xdotool type --delay 150 nihongo
+sleep 0.8
+import -window root "$work/composing-middle.png"
+line before-middle
+line composing-middle
+# The text after the caret as it was (past the caret's column), looked for
+# in the composing line further right (below the document icon's edge).
+convert "$work/before-middle-line.png" -crop 100x18+4+2 +repage "$work/after-caret.png"
+at_shift() {
+  convert "$work/composing-middle-line.png" -crop 100x18+$((4 + $1))+2 +repage "$work/shifted.png"
+  [ "$(compare -metric AE "$work/after-caret.png" "$work/shifted.png" null: 2>&1)" = 0 ]
+}
+shift_found=""
+for dx in $(seq 8 160); do
+  if at_shift "$dx"; then
+    shift_found=$dx
+    break
+  fi
+done
+if [ -n "$shift_found" ] && ! at_shift 0; then
+  pass "the text after the caret stands $shift_found px further right beside the composition, not covered"
+else
+  fail "the text after the caret stands further right beside the composition, not covered"
+fi
+xdotool key space
+sleep 0.8
+xdotool key Return
+sleep 0.5
+xdotool key ctrl+s
+sleep 0.8
+got=$(od -An -tx1 "$doc" | tr -d ' \n')
+want=$(printf '日本語日本語<TABLE>' | od -An -tx1 | tr -d ' \n')
+if [ "$got" = "$want" ]; then
+  pass "the commit goes in before the text and saves as 日本語日本語<TABLE>"
+else
+  fail "the commit goes in before the text and saves as 日本語日本語<TABLE> (got $got)"
 fi
 [ -n "${E2E_KEEP_SCREENSHOT:-}" ] && cp "$work/composing.png" "${E2E_KEEP_SCREENSHOT%.png}-ime.png"
 [ -n "${IME_SHOTS:-}" ] && cp "$work"/*.png "$IME_SHOTS"/
