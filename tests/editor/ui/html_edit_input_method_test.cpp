@@ -14,6 +14,7 @@
 #include "assist/ui/completion_popup.h"
 #include "editor/ui/preedit_overlay.h"
 #include "editor/ui/qt_keystroke_rig.h"
+#include "support/styled_text.h"
 
 namespace lumbrel::test {
 namespace {
@@ -277,6 +278,26 @@ TEST_F(InputMethodTest, CompletionListHidesWhileComposing) {
   Send(Raw(QStringLiteral("ｔ")));
   Send(std::make_unique<QInputMethodEvent>());
   EXPECT_TRUE(rig.edit.popupWindow().isVisible()) << "back after an Escape too";
+}
+
+// A commit is coloured, checked and undone exactly as the same characters
+// typed on the keyboard: in text, in a tag, in a quoted value, in a comment.
+TEST_F(InputMethodTest, CommitTypesAsTheKeyboardDoes) {
+  for (const char* start : {"<P>|", "<A |", "<A HREF=\"|", "<!-- |"}) {
+    SCOPED_TRACE(start);
+    Load(start);
+    rig.keyboard.Type("ab");
+    const std::string typed = StyledText(rig.edit);
+    rig.keyboard.Type("{Undo}");
+    const std::string undone = Marked();
+
+    Load(start);
+    Send(Raw(QStringLiteral("ａｂ")));
+    Send(Commit(QStringLiteral("ab")));
+    EXPECT_EQ(StyledText(rig.edit), typed);
+    rig.keyboard.Type("{Undo}");
+    EXPECT_EQ(Marked(), undone);
+  }
 }
 
 TEST_F(InputMethodTest, SeveralSegmentsCommitTogether) {
