@@ -215,6 +215,9 @@ bool FileSaver::CommitRename() {
     Abandon();
     return Fail(e);
   }
+  // What this save wrote, before the name is the file's and others act on
+  // it; the rename itself changes only the change time.
+  const FileStamp written = FileStamp::OfOpen(m_fd);
   if (::rename(m_tempName.c_str(), m_target.c_str()) != 0) {
     const int e = errno;
     if (RenameRefused(e)) return CommitInPlaceAfterAll();
@@ -222,8 +225,11 @@ bool FileSaver::CommitRename() {
     return Fail(e);
   }
   m_namedTemporary = false;  // the name is the file's now
-  // From the descriptor written: a change made after the rename is another's.
+  // From the descriptor written: a change made after the rename is another's,
+  // even one made before this look, so its size and time stay the save's.
   m_stamp = FileStamp::OfOpen(m_fd);
+  m_stamp.size = written.size;
+  m_stamp.mtimeNs = written.mtimeNs;
   const bool lasting = FlushFolder(m_folder, m_fd);
   const int e = errno;
   DropTemporary();
