@@ -24,7 +24,7 @@ const char* const kRestoreAsk =
     "%4\n"
     "保存前の内容に戻しますか? [後で] を選ぶと、次に起動したときにもう一度たずねます。";
 const char* const kTorn =
-    "ファイルは書き込みの途中で止まったため、一部だけが新しい内容になっている (壊れている) おそれがあります。";
+    "ファイルは書き込みの途中で止まったため、壊れているおそれがあります。";
 const char* const kGone = "ファイルは見つかりません。元に戻すと、保存前の内容でファイルを作り直します。";
 // %1 the file, %2 the copy, %3 the system's reason.
 const char* const kRestoreFailed =
