@@ -32,6 +32,9 @@ const char* const kChangedModifiedAsk =
 const char* const kDeletedTell =
     "ファイル \"%1\" はほかのプログラムによって削除されたか、名前を変更されました。\n"
     "文書はそのまま残っています。保存すると、ファイルを作り直します。";
+const char* const kNotAFileTell =
+    "ファイル \"%1\" はほかのプログラムによって、ﾌｫﾙﾀﾞなどファイルでないものに置き換えられました。\n"
+    "文書はそのまま残っています。保存するには、[名前を付けて保存] でほかの名前を選んでください。";
 const char* const kOverwriteAsk =
     "ファイル \"%1\" は読み込んだ後にほかのプログラムによって変更されています。\n"
     "上書きすると、その変更は失われます。上書きしますか?";
@@ -98,11 +101,12 @@ void CDiskChangeWatch::Check(CLumbrelDoc* doc) {
   const FileStamp now = FileStamp::Of(QFile::encodeName(doc->GetPathName()).toStdString());
   if (now == doc->DiskStamp() || (m_noticed.contains(doc) && m_noticed[doc] == now)) return;
   m_noticed[doc] = now;
-  if (!now.exists) {
+  if (!now.exists || !now.regular) {
     // The text is all that is left of the file: closing must not drop it
     // unasked.
     doc->SetModifiedFlag(true);
-    QMessageBox box(QMessageBox::NoIcon, AppName(), Text(kDeletedTell, doc), QMessageBox::Ok, m_boxParent);
+    QMessageBox box(QMessageBox::NoIcon, AppName(), Text(now.exists ? kNotAFileTell : kDeletedTell, doc),
+                    QMessageBox::Ok, m_boxParent);
     box.exec();
     return;
   }

@@ -14,9 +14,11 @@
 #include "app/doc_manager.h"
 #include "app/encoding_pane.h"
 #include "app/hand_over_queue.h"
+#include "app/left_copy_offer.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "app/recovery_journals.h"
+#include "editor/ui/file_archive.h"
 #include "app/shell_file_types.h"
 #include "app/single_instance.h"
 #include "app/text_only_look.h"
@@ -132,11 +134,12 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
 
   m_frame->show();
   m_frame->UpdateCommandUI();
-  // Once the window is up: what a crashed copy left unsaved.
-  if (m_journals)
-    QTimer::singleShot(0, this, [this] {
-      if (m_docs) m_journals->OfferRecovery(m_docs.get(), m_frame.get());
-    });
+  // Once the window is up: what a crashed copy left half-saved, then
+  // what it left unsaved.
+  QTimer::singleShot(0, this, [this] {
+    CLeftCopyOffer(SafeCopyFolder()).Offer(m_frame.get());
+    if (m_journals && m_docs) m_journals->OfferRecovery(m_docs.get(), m_frame.get());
+  });
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <future>
+#include <system_error>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -247,6 +248,18 @@ EncodedText EncodePiece(std::string_view text, const TextEncoding& e) {
   return {std::move(bytes), std::nullopt};
 }
 
+// On a thread of its own where one can be had; where the system has none to
+// give, the work runs in the caller when its result is asked for, so no
+// failure to start one leaves here as an exception.
+template <class Work>
+auto Started(Work work) {
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, std::move(work));
+  }
+}
+
 }  // namespace
 
 bool IsKnownEncoding(const TextEncoding& e) { return e.IsBytes() || IsUtf8(e) || OpenStrict(e) != nullptr; }
@@ -263,7 +276,7 @@ std::optional<std::string> DecodeExactly(std::string_view bytes, const TextEncod
   if (!SplitsAtLineEnds(e) || bytes.size() < kSplitFrom) return DecodePiece(bytes, e);
   std::vector<std::future<std::optional<std::string>>> parts;
   for (std::string_view piece : CutAtLineEnds(bytes))
-    parts.push_back(std::async(std::launch::async, [piece, &e] { return DecodePiece(piece, e); }));
+    parts.push_back(Started([piece, &e] { return DecodePiece(piece, e); }));
   std::vector<std::string> texts;
   bool exact = true;
   for (auto& p : parts) {
@@ -325,7 +338,14 @@ bool DecodeInPlace(TextPieces& pieces, const TextEncoding& e) {
     const std::size_t helpers =
         parallel ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) - 1 : 0;
     std::vector<std::future<void>> running;
-    for (std::size_t k = 0; k < helpers; ++k) running.push_back(std::async(std::launch::async, work));
+    for (std::size_t k = 0; k < helpers; ++k) {
+      // Without a thread, the work below does it all.
+      try {
+        running.push_back(std::async(std::launch::async, work));
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     work();
     for (auto& r : running) r.get();
     if (!failed) return;
@@ -361,8 +381,8 @@ EncodedText Encode(std::string_view text, const TextEncoding& e) {
   if (SplitsAtLineEnds(e) && text.size() >= kSplitFrom) pieces = CutAtLineEnds(text);
   std::vector<std::future<EncodedText>> parts;
   for (std::string_view piece : pieces)
-    parts.push_back(std::async(pieces.size() > 1 ? std::launch::async : std::launch::deferred,
-                               [piece, &e] { return EncodePiece(piece, e); }));
+    parts.push_back(pieces.size() > 1 ? Started([piece, &e] { return EncodePiece(piece, e); })
+                                      : std::async(std::launch::deferred, [piece, &e] { return EncodePiece(piece, e); }));
   std::vector<std::string> bytes{std::string(mark)};
   std::optional<Unencodable> first;
   std::size_t offset = 0;

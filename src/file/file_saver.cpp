@@ -39,39 +39,34 @@ std::string FollowLinks(std::string path) {
   return path;  // a loop: the open reports ELOOP
 }
 
-// Copies everything from `from` (read from its start) onto `to` at its
-// current offset; the bytes copied in `copied`.
-bool CopyBytes(int from, int to, off_t& copied) {
-  copied = 0;
-  if (::lseek(from, 0, SEEK_SET) != 0) return false;
-  std::vector<char> buf(1 << 20);
-  for (;;) {
-    const ssize_t n = ::read(from, buf.data(), buf.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    if (!WriteAll(to, std::string_view(buf.data(), static_cast<std::size_t>(n)))) return false;
-    copied += n;
-  }
-}
-
 bool IsNoWriteError(int e) { return e == EACCES || e == EPERM || e == EROFS; }
 
-}  // namespace
+// A rename the file system refuses where writing in place still works:
+// the file is a mount point (EBUSY), the name crosses mounts (EXDEV), or a
+// sticky folder lets the file be written but not replaced (EPERM).
+bool RenameRefused(int e) { return e == EBUSY || e == EXDEV || e == EPERM; }
 
-std::string FileSaver::CopyName(const std::string& target) {
-  std::string name;
-  for (char c : target) name += c == '/' ? '%' : c;
-  // A name component holds 255 bytes: a long path keeps its end and a hash.
-  if (name.size() > 200) {
-    char hash[24];
-    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(target));
-    name = std::string(hash) + "%" + name.substr(name.size() - 150);
+// The file at `path` opened for writing, and for reading where that is
+// allowed, so that its old bytes are read from the descriptor written.
+// Not blocking: a FIFO without a reader fails here instead of hanging.
+int OpenForWriting(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EPERM)) return ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    // Opened for reading as well, a FIFO would take bytes with no reader.
+    ::close(fd);
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   }
-  return name;
+  return fd;
 }
+
+bool IsMountPoint(const std::string& folder, const struct stat& file) {
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && st.st_dev != file.st_dev;
+}
+
+}  // namespace
 
 FileSaver::~FileSaver() {
   if (!m_done) Abandon();
@@ -85,8 +80,8 @@ bool FileSaver::Fail(int error) {
 bool FileSaver::Open(const std::string& path, const std::string& copyFolder) {
   m_target = FollowLinks(path);
   m_folder = FolderOf(m_target);
-  // Not blocking: a FIFO without a reader fails here instead of hanging.
-  const int fd = ::open(m_target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  m_copyFolder = copyFolder;
+  const int fd = OpenForWriting(m_target);
   if (fd < 0) {
     if (errno != ENOENT) return Fail(errno);
     if (!OpenTemporary(false)) return Fail(errno);
@@ -106,7 +101,7 @@ bool FileSaver::Open(const std::string& path, const std::string& copyFolder) {
     m_method = Method::InPlace;
     return true;
   }
-  if (st.st_nlink == 1) {
+  if (st.st_nlink == 1 && !IsMountPoint(m_folder, st)) {
     if (OpenTemporary(true)) {
       if (MatchOwnerModeAndAttributes(fd, st, m_fd)) {
         ::close(fd);
@@ -121,10 +116,11 @@ bool FileSaver::Open(const std::string& path, const std::string& copyFolder) {
     }
   }
   // Renaming would change the file (its links, owner, group, mode or
-  // attributes), or the folder cannot be written: write it where it is.
+  // attributes), cannot replace it (a mount point), or the folder cannot be
+  // written: write it where it is.
   m_fd = fd;
   m_method = Method::InPlace;
-  if (!MakeSafeCopy(copyFolder)) {
+  if (!MakeSafeCopy()) {
     Abandon();
     return false;
   }
@@ -139,14 +135,15 @@ bool FileSaver::OpenTemporary(bool replacing) {
   const mode_t mode = replacing ? 0600 : 0666;
   // A nameless file gets its name through /proc at Commit.
   if (::access("/proc/self/fd", X_OK) == 0) {
-    m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    // Readable too, should the bytes have to go in place after all.
+    m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (m_fd >= 0) return true;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
   }
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     m_tempName = TemporaryName(random());
-    m_fd = ::open(m_tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    m_fd = ::open(m_tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (m_fd >= 0) {
       m_namedTemporary = true;
       return true;
@@ -186,43 +183,12 @@ void FileSaver::DropTemporary() {
   m_namedTemporary = false;
 }
 
-bool FileSaver::MakeSafeCopy(const std::string& copyFolder) {
-  if (MakePrivateFolder(copyFolder) && CopyInto(copyFolder + "/" + CopyName(m_target))) return true;
-  // Beside the file, where its folder may be written.
-  return CopyInto(m_folder + "/." + NameOf(m_target) + ".lumbrel-old");
-}
-
-// The old bytes into `copy`, whole before the name is theirs: a copy by
-// that name is never a torn one.
-bool FileSaver::CopyInto(const std::string& copy) {
-  const int from = ::open(m_target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (from < 0) {
-    m_error = errno;
-    return false;
-  }
-  const std::string part = copy + ".part";
-  const int to = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  off_t copied = 0;
-  bool ok = to >= 0 && CopyBytes(from, to, copied) && ::fsync(to) == 0;
-  int e = errno;
-  if (to >= 0 && ::close(to) != 0 && ok) {
-    ok = false;
-    e = errno;
-  }
-  ::close(from);
-  if (ok && ::rename(part.c_str(), copy.c_str()) != 0) {
-    ok = false;
-    e = errno;
-  }
-  if (!ok) {
-    if (to >= 0) ::unlink(part.c_str());
-    m_error = e;  // the last try's reason is the one to report
-    return false;
-  }
-  m_error = 0;
-  FlushFolder(FolderOf(copy));
-  m_copy = copy;
-  return true;
+// Only in a folder of the user's own: beside the file, in a folder others
+// may write, the copy would be theirs to read, replace or block.
+bool FileSaver::MakeSafeCopy() {
+  if (m_copy.Make(m_fd, m_target, m_copyFolder)) return true;
+  m_noSafeCopy = true;
+  return Fail(errno);
 }
 
 bool FileSaver::Write(std::string_view bytes) {
@@ -244,16 +210,65 @@ bool FileSaver::Commit() {
 }
 
 bool FileSaver::CommitRename() {
-  if (::fsync(m_fd) != 0 || !NameTemporary() || ::rename(m_tempName.c_str(), m_target.c_str()) != 0) {
+  if (::fsync(m_fd) != 0 || !NameTemporary()) {
     const int e = errno;
     Abandon();
     return Fail(e);
   }
+  // What this save wrote, before the name is the file's and others act on
+  // it; the rename itself changes only the change time.
+  const FileStamp written = FileStamp::OfOpen(m_fd);
+  if (::rename(m_tempName.c_str(), m_target.c_str()) != 0) {
+    const int e = errno;
+    if (RenameRefused(e)) return CommitInPlaceAfterAll();
+    Abandon();
+    return Fail(e);
+  }
   m_namedTemporary = false;  // the name is the file's now
+  // From the descriptor written: a change made after the rename is another's,
+  // even one made before this look, so its size and time stay the save's.
+  m_stamp = FileStamp::OfOpen(m_fd);
+  m_stamp.size = written.size;
+  m_stamp.mtimeNs = written.mtimeNs;
+  const bool lasting = FlushFolder(m_folder, m_fd);
+  const int e = errno;
   DropTemporary();
-  FlushFolder(m_folder);
   m_done = true;
+  if (!lasting) {
+    m_renamedUnconfirmed = true;
+    return Fail(e);
+  }
   return true;
+}
+
+// The rename was refused: the new bytes, whole in the temporary, are
+// written over the file itself by the in-place way, safe copy first.
+bool FileSaver::CommitInPlaceAfterAll() {
+  const int temp = m_fd;
+  m_fd = -1;
+  ::unlink(m_tempName.c_str());
+  m_namedTemporary = false;
+  const int fd = OpenForWriting(m_target);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int e = fd < 0 ? errno : EINVAL;
+    if (fd >= 0) ::close(fd);
+    ::close(temp);
+    Abandon();
+    return Fail(e);
+  }
+  m_fd = fd;
+  m_method = Method::InPlace;
+  off_t copied = 0;
+  const bool ok = MakeSafeCopy() && (m_touched = true, CopyWhole(temp, m_fd, copied));
+  const int e = errno;
+  ::close(temp);
+  if (!ok) {
+    Abandon();
+    return Fail(e);
+  }
+  m_written = copied;
+  return CommitInPlace();
 }
 
 // Cut to the new length and flushed before the safe copy goes.
@@ -266,21 +281,18 @@ bool FileSaver::CommitInPlace() {
     Abandon();
     return Fail(e);
   }
+  m_stamp = FileStamp::OfOpen(m_fd);
   const int fd = m_fd;
   m_fd = -1;
   if (::close(fd) != 0 && !m_special) {
     // Some file systems report a failed write only here; the file is still
     // open for writing the old bytes back.
     const int e = errno;
-    m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
+    m_fd = OpenForWriting(m_target);
     Abandon();
     return Fail(e);
   }
-  if (!m_copy.empty()) {
-    ::unlink(m_copy.c_str());
-    FlushFolder(FolderOf(m_copy));
-    m_copy.clear();
-  }
+  m_copy.Drop();
   m_done = true;
   return true;
 }
@@ -288,25 +300,16 @@ bool FileSaver::CommitInPlace() {
 // Undoes an uncommitted save: the temporary goes; in place, the old bytes
 // come back from the safe copy, which is kept only if that fails.
 void FileSaver::Abandon() {
-  if (!m_copy.empty()) {
-    if (!m_touched || (m_fd >= 0 && PutBackOldBytes()))
-      ::unlink(m_copy.c_str());
-    else
-      m_keptCopy = m_copy;
-    m_copy.clear();
+  if (m_copy.Made()) {
+    if (!m_touched || (m_fd >= 0 && m_copy.PutBack(m_fd))) {
+      m_copy.Drop();
+    } else {
+      m_keptCopy = m_copy.Path();
+      m_copy.Keep();
+    }
   }
   DropTemporary();
   m_done = true;
-}
-
-bool FileSaver::PutBackOldBytes() {
-  const int from = ::open(m_copy.c_str(), O_RDONLY | O_CLOEXEC);
-  if (from < 0) return false;
-  off_t copied = 0;
-  const bool ok = ::lseek(m_fd, 0, SEEK_SET) == 0 && CopyBytes(from, m_fd, copied) &&
-                  ::ftruncate(m_fd, copied) == 0 && ::fsync(m_fd) == 0;
-  ::close(from);
-  return ok;
 }
 
 }  // namespace lumbrel

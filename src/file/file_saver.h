@@ -11,10 +11,14 @@
 //   group, mode and attributes the new file can be given), the bytes go to
 //   a nameless file in the same folder, which is flushed and renamed over
 //   the old one on Commit. Until then the old file is untouched.
-// - In place: otherwise the old bytes are first copied to a safe copy and
+//   Where the rename is refused at Commit (EBUSY, EXDEV, EPERM: a file
+//   mounted on its own, for one), the bytes go in place after all.
+// - In place: otherwise, and for a file that is a mount point, the old
+//   bytes are first copied to a SafeCopy in a folder of the user's own and
 //   flushed, then the file itself is written, cut to length and flushed,
 //   and the copy dropped. If writing fails, the old bytes are put back from
-//   the copy; only if that fails too is the copy kept (KeptCopy).
+//   the copy; only if that fails too is the copy kept (KeptCopy). Without
+//   such a folder nothing is written (NoSafeCopy).
 // Special files (a device, a FIFO) are written in place without a copy.
 //
 // Plain POSIX, no Qt: bytes in, errno out.
@@ -23,6 +27,9 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+
+#include "file/file_stamp.h"
+#include "file/safe_copy.h"
 
 namespace lumbrel {
 
@@ -37,7 +44,7 @@ class FileSaver {
   FileSaver& operator=(const FileSaver&) = delete;
 
   // Gets ready to write `path`. Safe copies go into copyFolder (made if
-  // missing, private to the user), or beside the file when that fails.
+  // missing, private to the user); never anywhere else.
   // False, with Error set, when the file cannot be saved at all; nothing
   // has changed then.
   bool Open(const std::string& path, const std::string& copyFolder);
@@ -56,10 +63,14 @@ class FileSaver {
   // After a failed in-place save whose old bytes could not be put back: the
   // safe copy that holds them. Empty otherwise.
   const std::string& KeptCopy() const { return m_keptCopy; }
-
-  // Where the safe copy of `target` goes inside copyFolder: the full path
-  // with "%" for each "/", so the name says which file it belongs to.
-  static std::string CopyName(const std::string& target);
+  // A save refused because the folder for safe copies could not be used.
+  bool NoSafeCopy() const { return m_noSafeCopy; }
+  // A failed Commit whose new bytes are the file's all the same, but may
+  // not last: the disk did not confirm the rename.
+  bool RenamedUnconfirmed() const { return m_renamedUnconfirmed; }
+  // After a successful Commit: the file as written, taken from the
+  // descriptor that wrote it.
+  const FileStamp& Stamp() const { return m_stamp; }
 
  private:
   bool Fail(int error);
@@ -67,17 +78,20 @@ class FileSaver {
   std::string TemporaryName(unsigned random) const;
   bool NameTemporary();
   void DropTemporary();
-  bool MakeSafeCopy(const std::string& copyFolder);
-  bool CopyInto(const std::string& copy);
+  bool MakeSafeCopy();
   bool CommitRename();
+  bool CommitInPlaceAfterAll();
   bool CommitInPlace();
   void Abandon();
-  bool PutBackOldBytes();
 
   std::string m_target;
   std::string m_folder;
-  std::string m_copy;      // the safe copy while an in-place save runs
+  std::string m_copyFolder;
+  SafeCopy m_copy;         // the old bytes while an in-place save runs
   std::string m_keptCopy;
+  bool m_noSafeCopy = false;
+  bool m_renamedUnconfirmed = false;
+  FileStamp m_stamp;
   int m_fd = -1;           // the temporary (Rename) or the file itself (InPlace)
   bool m_special = false;  // a device or FIFO: written as it is
   bool m_namedTemporary = false;  // a named temporary: m_tempName exists

@@ -32,9 +32,9 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-bool FlushFolder(const std::string& folder) {
+bool FlushFolder(const std::string& folder, int fileFd) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == EACCES && fileFd >= 0 && ::syncfs(fileFd) == 0;
   const bool ok = ::fsync(fd) == 0;
   const int e = errno;
   ::close(fd);
@@ -46,7 +46,10 @@ namespace {
 
 bool MakeFolders(const std::string& folder) {
   struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  if (::stat(folder.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) errno = ENOTDIR;
+    return S_ISDIR(st.st_mode);
+  }
   const std::string parent = FolderOf(folder);
   if (parent != folder && !MakeFolders(parent)) return false;
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;

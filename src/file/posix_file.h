@@ -17,8 +17,10 @@ std::string FolderOf(const std::string& path);
 bool WriteAll(int fd, std::string_view bytes);
 
 // Flushes a folder, so that a rename or unlink in it reaches the disk;
-// false with errno set when that could not be done.
-bool FlushFolder(const std::string& folder);
+// false with errno set when that could not be done. A folder that may be
+// written but not read is flushed with the whole file system of `fileFd`,
+// a file open in it, when one is given.
+bool FlushFolder(const std::string& folder, int fileFd = -1);
 
 // Makes `folder` (with its missing parents, each 0700) and makes sure it is
 // a real folder of the user's own that no one else may enter: one that

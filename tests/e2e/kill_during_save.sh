@@ -5,7 +5,9 @@
 # wholly the old one or wholly the new one, and that no stray file is left
 # beside it. With "linked" the file has a second hard link, so it is saved
 # in place behind a safe copy: then a file that is neither must have its
-# old bytes in the copy, and both names must stay one file. Uses the display
+# old bytes in the copy, both names must stay one file, and the next start
+# must offer the copy and, answered 元に戻す, give the old bytes back
+# exactly. Uses the display
 # in DISPLAY when there is one, else starts its own virtual X server.
 # Usage: tests/e2e/kill_during_save.sh path/to/lumbrel [kills] [linked]
 set -uo pipefail
@@ -61,9 +63,27 @@ stop_app() {
   app_pid=""
 }
 
+# Starts the program without a file and answers the first box, the left
+# copy's, with 元に戻す (its default button).
+restore_left_copy() {
+  "$BIN" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  if wait_for_window "^$(basename "$BIN")\$" 300 0.05; then
+    sleep 0.3
+    xdotool windowactivate --sync "$wid" 2>/dev/null
+    xdotool key Return
+    # Putting 100 MB back takes a moment.
+    for _ in $(seq 300); do
+      [ -z "$(copies)" ] && break
+      sleep 0.05
+    done
+  fi
+  stop_app
+}
+
 strays() { find "$work/doc" -mindepth 1 ! -path "$doc" -printf '%f\n'; }
 # The safe copies in the state folder, whole ones only.
-copies() { find "$XDG_STATE_HOME" -type f ! -name '*.part' 2>/dev/null; }
+copies() { find "$XDG_STATE_HOME" -path '*/save-copies/*' -type f ! -name '*.part' 2>/dev/null; }
 # Whether the undisturbed save is over: renamed, a new inode; in place, the
 # new first byte and size with the safe copy gone.
 saved() {
@@ -101,6 +121,7 @@ stop_app
 old_seen=0
 new_seen=0
 torn_seen=0
+restored_seen=0
 stray_seen=0
 for i in $(seq "$KILLS"); do
   if ! start_and_type; then
@@ -138,6 +159,15 @@ for i in $(seq "$KILLS"); do
   if [ -n "$LINKED" ] && [ "$(stat -c %i "$doc")" != "$(stat -c %i "$work/other.html")" ]; then
     fail "kill $i: the two names are no longer one file"
   fi
+  if [ "$state" = recoverable ]; then
+    restore_left_copy
+    if [ "$(sha256sum <"$doc" | cut -d' ' -f1)" = "$old_sum" ] && [ -z "$(copies)" ]; then
+      restored_seen=$((restored_seen + 1))
+      pass "kill $i: the next start offers the copy and puts the old bytes back exactly"
+    else
+      fail "kill $i: the next start offers the copy and puts the old bytes back exactly ($(stat -c %s "$doc") bytes, copies: $(copies | wc -l))"
+    fi
+  fi
   rm -rf "${XDG_STATE_HOME:?}"/*
   if [ -n "$left" ]; then
     stray_seen=$((stray_seen + 1))
@@ -145,5 +175,5 @@ for i in $(seq "$KILLS"); do
     find "$work/doc" -mindepth 1 ! -path "$doc" -delete
   fi
 done
-echo "kills: $KILLS (save ${save_ms} ms), file old $old_seen, new $new_seen, torn with the old bytes in the safe copy $torn_seen, stray files after $stray_seen"
+echo "kills: $KILLS (save ${save_ms} ms), file old $old_seen, new $new_seen, torn with the old bytes in the safe copy $torn_seen (put back by the next start $restored_seen), stray files after $stray_seen"
 finish

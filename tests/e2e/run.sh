@@ -104,6 +104,7 @@ fi
 
 "$HERE/kill_during_save.sh" "$BIN" && pass "SIGKILL during a 100 MB save leaves the file wholly old or new" || fail "SIGKILL during a 100 MB save leaves the file wholly old or new"
 "$HERE/kill_during_save.sh" "$BIN" 12 linked && pass "SIGKILL during an in-place 100 MB save leaves the file old, new, or its old bytes in the safe copy" || fail "SIGKILL during an in-place 100 MB save leaves the file old, new, or its old bytes in the safe copy"
+"$HERE/left_copy.sh" "$BIN" && pass "a safe copy left by a crash is offered at start: put back exactly, discarded, or kept for later" || fail "a safe copy left by a crash is offered at start: put back exactly, discarded, or kept for later"
 "$HERE/fifo_and_limits.sh" "$BIN" && pass "FIFOs refused on the command line and from a second start; a save past ulimit -f reported" || fail "FIFOs refused on the command line and from a second start; a save past ulimit -f reported"
 "$HERE/clipboard.sh" "$BIN" && pass "Paste's state beside a 20 MB clipboard and a hung clipboard owner" || fail "Paste's state beside a 20 MB clipboard and a hung clipboard owner"
 "$HERE/command_line.sh" "$BIN" && pass "files named with a leading dash open after --; an unknown switch ends the start" || fail "files named with a leading dash open after --; an unknown switch ends the start"

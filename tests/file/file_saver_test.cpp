@@ -4,6 +4,7 @@
 // any moment of an in-place save leaves the old file, the new one, or the
 // old bytes in the safe copy.
 #include "file/file_saver.h"
+#include "file/left_copies.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <chrono>
 #include <filesystem>
@@ -214,12 +216,6 @@ const KeepCase kKeepCases[] = {
        return GiveAttribute(s);
      },
      [](Site& s) { EXPECT_EQ(Read(s.dir.Prefix() + "other-name.html"), kNew); }},
-    {"SafeCopyBesideTheFileWhenTheStateFolderCannotBeMade", Method::InPlace,
-     [](Site& s) {
-       Overwrite(s.dir.Prefix() + "not-a-folder", "");
-       s.copies = s.dir.Prefix() + "not-a-folder/copies";
-       return Link(s);
-     }},
     {"SymlinkStaysALinkToTheSameFile", Method::Rename,
      [](Site& s) {
        fs::create_directory(s.dir.Prefix() + "links");
@@ -311,6 +307,11 @@ const FailCase kFailCases[] = {
     {"PastTheFileSizeLimit", EFBIG, [](Site&) { return std::string(); }, kMegabyte, true},
     {"PastTheFileSizeLimitInPlace", EFBIG, Link, kMegabyte, true},
     {"DiskFull", ENOSPC, SmallDisk, kMegabyte},
+    {"NoFolderOfTheUsersOwnForTheSafeCopy", ENOTDIR, [](Site& s) {
+       Overwrite(s.dir.Prefix() + "not-a-folder", "");
+       s.copies = s.dir.Prefix() + "not-a-folder/copies";
+       return Link(s);
+     }},
     {"DiskFullInPlace", ENOSPC, [](Site& s) {
        const std::string skip = SmallDisk(s);
        return skip.empty() ? Link(s) : skip;
@@ -356,24 +357,45 @@ TEST_P(FailedFileSave, LeavesTheOldBytes) {
 INSTANTIATE_TEST_SUITE_P(Cases, FailedFileSave, testing::ValuesIn(kFailCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- SIGKILL at random moments of an in-place save
+// ---- SIGKILL at random moments of a save, then what the next start finds
 
-TEST(FileSaverKill, InPlaceSaveKilledAnywhereLeavesOldNewOrTheCopy) {
+struct KillCase {
+  const char* name;
+  Method method;
+  bool link;  // a second name, so the save goes in place
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+const KillCase kKillCases[] = {
+    {"InPlace", Method::InPlace, true},
+    {"Rename", Method::Rename, false},
+};
+
+// How many kills per save path: LUMBREL_SAVE_KILLS, else a short run.
+int KillCount() {
+  const char* n = std::getenv("LUMBREL_SAVE_KILLS");
+  return n && std::atoi(n) > 0 ? std::atoi(n) : 30;
+}
+
+class SaveKilled : public testing::TestWithParam<KillCase> {};
+
+TEST_P(SaveKilled, AnywhereLeavesOldNewOrACopyThatPutsTheOldBytesBack) {
+  const KillCase& c = GetParam();
   Site site;
   const std::string other = site.dir.Prefix() + "other-name.html";
   std::string oldBytes, newBytes;
   for (int i = 0; i < 200000; ++i) oldBytes += "<P CLASS=\"x\">old line " + std::to_string(i) + "</P>\r\n";
   newBytes = "Z" + oldBytes;
   Overwrite(site.file, oldBytes);
-  fs::create_hard_link(site.file, other);
-  const std::string copy = site.copies + "/" + FileSaver::CopyName(site.file);
+  if (c.link) fs::create_hard_link(site.file, other);
 
   // The save in a process of its own, killed after `delay` unless it ends.
   auto run = [&](std::chrono::microseconds delay) {
     const pid_t child = ::fork();
     if (child == 0) {
       const Outcome o = Save(site.file, site.copies, newBytes);
-      ::_exit(o.ok && o.method == Method::InPlace ? 0 : 1);
+      ::_exit(o.ok && o.method == c.method ? 0 : 1);
     }
     int status = 0;
     const auto until = std::chrono::steady_clock::now() + delay;
@@ -391,32 +413,44 @@ TEST(FileSaverKill, InPlaceSaveKilledAnywhereLeavesOldNewOrTheCopy) {
   const auto t0 = std::chrono::steady_clock::now();
   const int status = run(std::chrono::seconds(60));
   const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an undisturbed save, in place";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an undisturbed save, by the expected way";
   ASSERT_EQ(Read(site.file), newBytes);
+  ASSERT_TRUE(FindLeftCopies(site.copies).empty());
 
   std::mt19937 rng(4242);
-  int seen[3] = {0, 0, 0};  // old, new, torn with the old bytes in the copy
-  for (int kill = 0; kill < 30; ++kill) {
+  int seen[3] = {0, 0, 0};  // old, new, torn and put back from the copy
+  const int kills = KillCount();
+  for (int kill = 0; kill < kills; ++kill) {
     Overwrite(site.file, oldBytes);
     fs::remove_all(site.copies);
     const auto delay = std::chrono::microseconds(rng() % (took.count() * 3 / 2 + 1));
     run(delay);
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
+    if (c.link) ASSERT_EQ(Stat(site.file).st_ino, Stat(other).st_ino) << "still one file under both names";
+    EXPECT_EQ(Entries(site.folder), std::vector<std::string>{"page.html"}) << "nothing left beside the file";
     const std::string now = Read(site.file);
-    ASSERT_EQ(Stat(site.file).st_ino, Stat(other).st_ino) << "still one file under both names";
+    const std::vector<LeftCopy> left = FindLeftCopies(site.copies);
     if (now == oldBytes) {
       ++seen[0];
+      EXPECT_TRUE(left.empty()) << "a copy of the same bytes is not offered";
     } else if (now == newBytes) {
       ++seen[1];
     } else {
-      ASSERT_EQ(Read(copy), oldBytes) << "a torn file (" << now.size() << " bytes) has its old bytes in the copy";
+      ASSERT_EQ(left.size(), 1u) << "a torn file (" << now.size() << " bytes) has its copy offered";
+      EXPECT_EQ(left[0].target, site.file);
+      ASSERT_TRUE(RestoreLeftCopy(left[0], site.copies)) << std::strerror(errno);
+      EXPECT_EQ(Read(site.file), oldBytes) << "the old bytes back exactly";
       ++seen[2];
     }
-    EXPECT_EQ(Entries(site.folder), std::vector<std::string>{"page.html"});
+    for (const LeftCopy& l : FindLeftCopies(site.copies)) DiscardLeftCopy(l);
+    EXPECT_TRUE(Entries(site.copies).empty()) << "no half-made copy left";
   }
-  std::printf("save %lld us; after kills: old %d, new %d, torn with the copy %d\n",
-              static_cast<long long>(took.count()), seen[0], seen[1], seen[2]);
+  std::printf("%s save %lld us; after %d kills: old %d, new %d, torn and put back %d\n", c.name,
+              static_cast<long long>(took.count()), kills, seen[0], seen[1], seen[2]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaveKilled, testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lumbrel::test

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@ bool FileLoadArchive::Open(const QString& path) {
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  m_stamp = FileStamp::From(st);
   m_good = m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
   if (!m_good) ::close(fd);
   return m_good;
@@ -85,9 +87,31 @@ void FileStoreArchive::WriteString(std::string_view bytes) {
 
 bool FileStoreArchive::Commit() { return m_saver.Commit(); }
 
+namespace {
+
+// The system's reasons Qt has no words of its own for, said as Qt's
+// Japanese says the others.
+struct ErrorText {
+  int error;
+  const char* text;
+};
+const ErrorText kErrorTexts[] = {
+    {EFBIG, "ファイルが大きすぎます"},
+    {EROFS, "読み取り専用のファイルシステムです"},
+    {EIO, "入出力エラーです"},
+    {EDQUOT, "ディスク使用量の上限を超えました"},
+    {EISDIR, "ﾌｫﾙﾀﾞです"},
+};
+
+}  // namespace
+
 QString FileStoreArchive::ErrorString() const {
+  const int e = m_saver.Error();
+  if (e == 0) return {};
+  for (const ErrorText& t : kErrorTexts)
+    if (t.error == e) return QString::fromUtf8(t.text);
   // Qt's wording, in the user's language where Qt has one.
-  return m_saver.Error() ? qt_error_string(m_saver.Error()) : QString();
+  return qt_error_string(e);
 }
 
 QString FileStoreArchive::KeptCopy() const { return QFile::decodeName(m_saver.KeptCopy().c_str()); }

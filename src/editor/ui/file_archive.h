@@ -10,6 +10,7 @@
 #include "editor/html_text_file.h"
 #include "editor/text_pieces.h"
 #include "file/file_saver.h"
+#include "file/file_stamp.h"
 
 namespace lumbrel {
 
@@ -17,6 +18,8 @@ class FileLoadArchive : public LineArchive {
  public:
   bool Open(const QString& path);
   qint64 Size() const { return m_file.size(); }
+  // The file opened, as it was when opened: taken from its descriptor.
+  const FileStamp& Stamp() const { return m_stamp; }
   // Every byte of the file, for deciding its encoding; false (and the
   // archive bad) when reading failed part-way.
   bool ReadAll(TextPieces& bytes);
@@ -34,6 +37,7 @@ class FileLoadArchive : public LineArchive {
 
  private:
   QFile m_file;
+  FileStamp m_stamp;
   bool m_good = true;
   TextPieces m_read;  // read and not yet handed out: never a whole piece more
 };
@@ -49,6 +53,12 @@ class FileStoreArchive : public LineArchive {
   QString ErrorString() const;
   // Where the old bytes are when a failed save could not put them back.
   QString KeptCopy() const;
+  // Refused: no folder of the user's own could hold the safe copy.
+  bool NoSafeCopy() const { return m_saver.NoSafeCopy(); }
+  // Failed, though the new bytes are the file's: they may not last.
+  bool RenamedUnconfirmed() const { return m_saver.RenamedUnconfirmed(); }
+  // After Commit: the file as written.
+  const FileStamp& Stamp() const { return m_saver.Stamp(); }
 
   bool IsLoading() const override { return false; }
   bool ReadString(std::string&) override { return false; }

@@ -34,6 +34,15 @@ const char* const kSaveFailed =
 // the safe copy that holds them.
 const char* const kSaveFailedCopyKept =
     "ファイル \"%1\" に保存できませんでした。\nファイルの元の内容は \"%2\" に残してあります。";
+// A save in place refused because the safe copy had nowhere to go; %2 is
+// the folder for safe copies.
+const char* const kSaveFailedNoCopy =
+    "ファイル \"%1\" に保存できませんでした。\n"
+    "元の内容の控えを置くﾌｫﾙﾀﾞ \"%2\" を使えないため、ファイルには書き込んでいません。";
+// The new bytes are in the file, but the disk did not confirm it.
+const char* const kSaveUnconfirmed =
+    "ファイル \"%1\" に保存しましたが、ディスクに書き込まれたことを確かめられませんでした。\n"
+    "文書は変更されたままにしてあります。もう一度保存してください。";
 
 CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QString& reason = {},
                                 const QString& copy = {}) {
@@ -59,8 +68,9 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   const qint64 limit = view ? view->GetSurface().GetTextLimit() : kTextLimit;
   if (ar.Size() > limit) return Failure(kTooLarge, path);
 
-  // Taken before reading: a change made while it is read shows later.
-  const FileStamp stamp = FileStamp::Of(QFile::encodeName(path).toStdString());
+  // Taken before reading, of the file read: a change made while it is read
+  // shows later.
+  const FileStamp stamp = ar.Stamp();
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
   // An empty file is not read at all; one read again over a text empties it.
@@ -155,7 +165,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   FileLoadArchive ar;
   if (!ar.Open(m_path)) return Failure(kOpenFailed, m_path);
   if (ar.Size() > view->GetSurface().GetTextLimit()) return Failure(kTooLarge, m_path);
-  const FileStamp stamp = FileStamp::Of(QFile::encodeName(m_path).toStdString());
+  const FileStamp stamp = ar.Stamp();
   // The old text is kept until the new one is wholly in, but its styles
   // make room for it: they come back exactly as they were if it does not.
   StylesSetAside oldStyles(view->GetEdit());
@@ -194,15 +204,26 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
     return {false, {}, Unencodable{encoded.unencodable->character, line}};
   }
   FileStoreArchive ar;
-  if (!ar.Open(path)) return Failure(kSaveFailed, path, ar.ErrorString());
+  if (!ar.Open(path)) {
+    if (ar.NoSafeCopy()) return Failure(kSaveFailedNoCopy, path, ar.ErrorString(), SafeCopyFolder());
+    return Failure(kSaveFailed, path, ar.ErrorString());
+  }
   ar.WriteString(encoded.bytes);
   if (!ar.Commit()) {
+    if (ar.RenamedUnconfirmed()) {
+      // The file holds this text: it is the document's file, still modified.
+      SetPathName(path);
+      m_diskStamp = ar.Stamp();
+      return Failure(kSaveUnconfirmed, path, ar.ErrorString());
+    }
+    if (ar.NoSafeCopy()) return Failure(kSaveFailedNoCopy, path, ar.ErrorString(), SafeCopyFolder());
     if (!ar.KeptCopy().isEmpty()) return Failure(kSaveFailedCopyKept, path, ar.ErrorString(), ar.KeptCopy());
     return Failure(kSaveFailed, path, ar.ErrorString());
   }
   SetModifiedFlag(false);
   SetPathName(path);
-  m_diskStamp = FileStamp::Of(QFile::encodeName(path).toStdString());
+  // From the descriptor written: a rewrite the moment after is not ours.
+  m_diskStamp = ar.Stamp();
   return {};
 }
 

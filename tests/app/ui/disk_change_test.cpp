@@ -2,6 +2,7 @@
 // Files changed, replaced and deleted by another program under the running
 // program's documents, and Save over such a file; the boxes are answered as
 // a user would.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -16,13 +17,14 @@
 namespace lumbrel::test {
 namespace {
 
-enum class Disk { Rewrite, RenameOver, Delete };
+enum class Disk { Rewrite, RenameOver, Delete, Folder };
 
 // Another program's change to path: written in place, written beside and
-// renamed over, or removed.
+// renamed over, removed, or removed and a folder made in its place.
 void ChangeOnDisk(const QString& path, Disk how, const QByteArray& bytes) {
-  if (how == Disk::Delete) {
+  if (how == Disk::Delete || how == Disk::Folder) {
     ASSERT_TRUE(QFile::remove(path));
+    if (how == Disk::Folder) ASSERT_TRUE(QDir().mkdir(path));
     return;
   }
   const QString target = how == Disk::Rewrite ? path : path + ".new";
@@ -62,6 +64,7 @@ TEST_F(DiskChangeTest, AChangeOnDiskIsAskedAboutAndAnswered) {
   const char* const reloadAsk = "はほかのプログラムによって変更されました。\n読み込み直しますか?";
   const char* const modifiedAsk = "この文書には保存していない変更があります。読み込み直すと、その変更は失われます。";
   const char* const deletedTell = "はほかのプログラムによって削除されたか、名前を変更されました。";
+  const char* const notAFileTell = "はほかのプログラムによって、ﾌｫﾙﾀﾞなどファイルでないものに置き換えられました。";
   const Case cases[] = {
       {"rewritten, read again", false, Disk::Rewrite, "はい", reloadAsk, "new\r\n", false},
       {"rewritten, kept", false, Disk::Rewrite, "いいえ", reloadAsk, "old\r\n", false},
@@ -70,6 +73,8 @@ TEST_F(DiskChangeTest, AChangeOnDiskIsAskedAboutAndAnswered) {
       {"typed, renamed over, read again", true, Disk::RenameOver, "はい", modifiedAsk, "new\r\n", false},
       {"deleted", false, Disk::Delete, "OK", deletedTell, "old\r\n", true},
       {"typed, deleted", true, Disk::Delete, "OK", deletedTell, "old\r\nX", true},
+      // The text is all that is left: closing must ask.
+      {"replaced by a folder", false, Disk::Folder, "OK", notAFileTell, "old\r\n", true},
   };
   ASSERT_TRUE(Start());
   int n = 0;

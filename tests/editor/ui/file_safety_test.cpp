@@ -103,6 +103,13 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
   const QString file = folder + "/page.html";
   const std::string old = "<HTML>\r\n<BODY>old</BODY>\r\n";
   ASSERT_TRUE(WriteBytes(file, old));
+  // Protected before it is read: making it so changes the file (its change
+  // time), which a save would rightly ask about first.
+  std::unique_ptr<WriteProtected> protect;
+  if (fault == Fault::ReadOnlyFile) {
+    protect = std::make_unique<WriteProtected>(file.toStdString());
+    if (!protect->Ready()) GTEST_SKIP() << protect->Why();
+  }
   ASSERT_TRUE(Start({file}));
   CLumbrelDoc* doc = View()->GetDocument();
 
@@ -114,16 +121,12 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
   ASSERT_TRUE(doc->IsModified());
 
   QString oldFile = file;  // where the old bytes are to be found afterwards
-  std::unique_ptr<WriteProtected> protect;
   switch (fault) {
     case Fault::FolderGone:
       oldFile = m_dir.filePath("moved/page.html");
       ASSERT_TRUE(QDir().rename(folder, m_dir.filePath("moved")));
       break;
     case Fault::ReadOnlyFile:
-      protect = std::make_unique<WriteProtected>(file.toStdString());
-      if (!protect->Ready()) GTEST_SKIP() << protect->Why();
-      break;
     case Fault::DiskFull:
       break;
   }
