@@ -25,6 +25,7 @@
 
 #include "app/child_frame.h"
 #include "app/encoding_pane.h"
+#include "app/line_end_pane.h"
 #include "app/help_window.h"
 #include "app/mdi_layout.h"
 #include "app/res_qt.h"
@@ -275,6 +276,8 @@ bool CMainFrame::CreateStatusBar() {
   if (!bar) return false;
   m_encodingPane = new CEncodingPane(bar);
   bar->addPermanentWidget(m_encodingPane);
+  m_lineEndPane = new CLineEndPane(bar);
+  bar->addPermanentWidget(m_lineEndPane);
   for (int id : StatusIndicators()) {
     if (id == ID_SEPARATOR) continue;
     auto* pane = new QLabel(bar);
@@ -437,7 +440,9 @@ void CMainFrame::UpdateCommandUI() {
   m_actions[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
   UpdateFrameTitle();
   UpdateIndicators();
-  if (m_encodingPane) m_encodingPane->ShowDocument(ActiveView() ? ActiveView()->GetDocument() : nullptr);
+  CLumbrelDoc* doc = ActiveView() ? ActiveView()->GetDocument() : nullptr;
+  if (m_encodingPane) m_encodingPane->ShowDocument(doc);
+  if (m_lineEndPane) m_lineEndPane->ShowDocument(doc);
 }
 
 void CMainFrame::UpdateIndicators() {
