@@ -180,5 +180,51 @@ TEST_F(EncodedRoundTrip, ReloadAsAnotherEncodingOnlyWhenTheBytesComeBack) {
   EXPECT_EQ(view.GetSurface().GetText(), file);
 }
 
+TEST_F(EncodedRoundTrip, BytesThatAreNoTextStopTheSaveUntilKeptAsBytes) {
+  const std::string file = "<p>a</p>\n<p>b</p>\n";
+  ASSERT_TRUE(Open(file));
+  CLumbrelDoc& doc = *m_doc;
+  ASSERT_EQ(doc.GetLineEndMode(), LineEndMode::Lf);
+  CEditSurface& text = m_view->GetSurface();
+  text.SetSel(14, 14);  // after "b" on the second line, as a paste of bytes puts them
+  text.ReplaceSel("\x82\xA0", true);
+  const CLumbrelDoc::FileResult r = doc.Save(m_path);
+  ASSERT_FALSE(r.ok);
+  ASSERT_TRUE(r.unencodable.has_value());
+  EXPECT_EQ(r.unencodable->character, "\x82");
+  EXPECT_EQ(r.unencodable->line, 2);
+  EXPECT_EQ(Read(), file) << "nothing written";
+
+  // Kept as bytes, they are written as they are, and the lines keep LF.
+  doc.SetEncoding(kBytes);
+  ASSERT_TRUE(doc.Save(m_path));
+  EXPECT_EQ(Read(), "<p>a</p>\n<p>b\x82\xA0</p>\n");
+}
+
+TEST_F(EncodedRoundTrip, ASaveInAnotherEncodingChangesThePagesLabelAsOneUndoableEdit) {
+  const std::string file = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<meta charset=\"Shift_JIS\">\n<p>\x93\xFA</p>\n";
+  ASSERT_TRUE(Open(file));
+  CLumbrelDoc& doc = *m_doc;
+  ASSERT_EQ(doc.GetEncoding(), kShiftJis);
+  CEditSurface& text = m_view->GetSurface();
+  const std::string loaded = text.GetText();
+  text.SetSel(static_cast<Position>(loaded.size()), static_cast<Position>(loaded.size()));
+  const std::optional<LabelEdit> edit = doc.LabelEditFor(kUtf8);
+  ASSERT_TRUE(edit.has_value());
+  doc.ApplyLabelEdit(*edit);
+  EXPECT_EQ(text.GetSel(), (Selection{static_cast<Position>(loaded.size()) - 8, static_cast<Position>(loaded.size()) - 8}))
+      << "the caret stays at the end";
+  doc.SetEncoding(kUtf8);
+  ASSERT_TRUE(doc.Save(m_path));
+  EXPECT_EQ(Read(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<meta charset=\"UTF-8\">\n<p>日</p>\n");
+  EXPECT_FALSE(doc.LabelEditFor(kUtf8).has_value()) << "named already";
+  text.Undo();
+  EXPECT_EQ(text.GetText(), loaded) << "one undo takes both labels back";
+
+  // A page that declares nothing is left without a declaration.
+  ASSERT_TRUE(Open("<p>\x93\xFA\x96\x7B\x8C\xEA</p>\r\n"));
+  EXPECT_FALSE(m_doc->LabelEditFor(kUtf8).has_value());
+}
+
 }  // namespace
 }  // namespace lumbrel
