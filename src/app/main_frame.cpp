@@ -274,10 +274,11 @@ bool CMainFrame::CreateToolBar() {
 bool CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   if (!bar) return false;
-  m_encodingPane = new CEncodingPane(bar);
-  bar->addPermanentWidget(m_encodingPane);
+  // The line-end pane to the left of the encoding pane.
   m_lineEndPane = new CLineEndPane(bar);
   bar->addPermanentWidget(m_lineEndPane);
+  m_encodingPane = new CEncodingPane(bar);
+  bar->addPermanentWidget(m_encodingPane);
   for (int id : StatusIndicators()) {
     if (id == ID_SEPARATOR) continue;
     auto* pane = new QLabel(bar);
