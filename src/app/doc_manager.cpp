@@ -220,7 +220,14 @@ bool CDocManager::SaveDocument(CLumbrelDoc* doc, const QString& path) {
       ShowError(result.message);
       return false;
     }
-    if (!AskSaveAsUtf8(m_frame, *result.unencodable, doc->GetEncoding())) return false;
+    if (IsStrayByte(*result.unencodable)) {
+      if (!AskSaveAsBytes(m_frame, *result.unencodable, doc->GetEncoding())) return false;
+      doc->SetEncoding(kBytes);
+      continue;
+    }
+    const std::optional<LabelEdit> relabel = doc->LabelEditFor(kUtf8);
+    if (!AskSaveAsUtf8(m_frame, *result.unencodable, doc->GetEncoding(), relabel.has_value())) return false;
+    if (relabel) doc->ApplyLabelEdit(*relabel);
     doc->SetEncoding(kUtf8);
   }
 }
@@ -242,10 +249,26 @@ void CDocManager::ReopenAs(CLumbrelDoc* doc, const TextEncoding& encoding) {
 bool CDocManager::SaveAsEncoding(CLumbrelDoc* doc, const TextEncoding& encoding) {
   if (!doc) return false;
   const TextEncoding old = doc->GetEncoding();
+  const std::optional<LabelEdit> relabel = encoding == old ? std::nullopt : doc->LabelEditFor(encoding);
+  if (relabel && !AskSaveRelabelled(m_frame, encoding)) return false;
+  if (relabel) doc->ApplyLabelEdit(*relabel);
   doc->SetEncoding(encoding);
   if (DoFileSave(doc)) return true;
-  // Cancelled or failed; a switch to UTF-8 the user chose on the way stays.
-  if (doc->GetEncoding() == encoding) doc->SetEncoding(old);
+  // Cancelled or failed; a switch to UTF-8 or bytes the user chose on the
+  // way stays, and so does the label that names it.
+  if (doc->GetEncoding() == encoding) {
+    doc->SetEncoding(old);
+    if (relabel && doc->GetFirstView()) doc->GetFirstView()->GetSurface().Undo();
+  }
+  return false;
+}
+
+bool CDocManager::SaveWithLineEnds(CLumbrelDoc* doc, LineEndMode mode) {
+  if (!doc) return false;
+  const LineEndMode old = doc->GetLineEndMode();
+  doc->SetLineEndMode(mode);
+  if (DoFileSave(doc)) return true;
+  doc->SetLineEndMode(old);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <string>
 
+#include "editor/line_ends.h"
 #include "editor/text_encoding.h"
 
 namespace lumbrel {
@@ -52,6 +53,8 @@ class CDocManager : public QObject {
   // The document saved in another encoding, which Save keeps using; the
   // old encoding stays when the save does not happen.
   bool SaveAsEncoding(CLumbrelDoc* doc, const TextEncoding& encoding);
+  // Saves the document with the line ends of `mode`, which then are its.
+  bool SaveWithLineEnds(CLumbrelDoc* doc, LineEndMode mode);
   // The save question for a modified document: true to go on closing.
   bool SaveModified(CLumbrelDoc* doc);
   // Every document asked in turn; false as soon as one is cancelled.

@@ -13,6 +13,10 @@ namespace {
 
 QString Name(const TextEncoding& e) { return QString::fromStdString(DisplayName(e)); }
 
+// %1 is the encoding saved in.
+const char* const kRelabelNote =
+    "\nページの文字コードの宣言 (meta charset、XML 宣言) も %1 に書き換えます (元に戻すで戻せます)。";
+
 }  // namespace
 
 QString DescribeUnencodable(const std::string& character) {
@@ -25,11 +29,17 @@ QString DescribeUnencodable(const std::string& character) {
   return QStringLiteral("文字 \"%1\" (U+%2)").arg(text, QString::number(point, 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
-bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding) {
-  const QString text = QStringLiteral("%1 行目の%2 は %3 では保存できません。\n"
-                                      "UTF-8 で保存するか、キャンセルしてその文字を直してください。")
-                           .arg(what.line)
-                           .arg(DescribeUnencodable(what.character), Name(encoding));
+bool IsStrayByte(const CLumbrelDoc::Unencodable& what) {
+  return what.character.empty() || !CheckUtf8(what.character).valid;
+}
+
+bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding,
+                   bool relabel) {
+  QString text = QStringLiteral("%1 行目の%2 は %3 では保存できません。\n"
+                                "UTF-8 で保存するか、キャンセルしてその文字を直してください。")
+                     .arg(what.line)
+                     .arg(DescribeUnencodable(what.character), Name(encoding));
+  if (relabel) text += QString::fromUtf8(kRelabelNote).arg(Name(kUtf8));
   QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::NoButton, parent);
   QPushButton* utf8 = box.addButton(QStringLiteral("UTF-8 で保存(&U)"), QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
@@ -37,6 +47,33 @@ bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const 
   box.setEscapeButton(cancel);
   box.exec();
   return box.clickedButton() == utf8;
+}
+
+bool AskSaveAsBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding) {
+  const QString text = QStringLiteral("%1 行目の%2 は %3 の文字ではありません。\n"
+                                      "%3 のﾌｧｲﾙには書き込めないため、保存していません。\n"
+                                      "ﾊﾞｲﾄ列のまま保存するか、キャンセルしてそのバイトを直してください。")
+                           .arg(what.line)
+                           .arg(DescribeUnencodable(what.character), Name(encoding));
+  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::NoButton, parent);
+  QPushButton* bytes = box.addButton(QStringLiteral("バイト列のまま保存(&B)"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == bytes;
+}
+
+bool AskSaveRelabelled(QWidget* parent, const TextEncoding& encoding) {
+  const QString text = QStringLiteral("%1 で保存します。").arg(Name(encoding)) +
+                       QString::fromUtf8(kRelabelNote).arg(Name(encoding));
+  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(QStringLiteral("保存(&S)"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == save;
 }
 
 bool AskReopenDroppingChanges(QWidget* parent, const QString& name, const TextEncoding& encoding) {

@@ -18,8 +18,22 @@ namespace lumbrel {
 // point, or the byte that is not UTF-8.
 QString DescribeUnencodable(const std::string& character);
 
-// True to save as UTF-8 instead, false to cancel.
-bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding);
+// Whether what stopped a save is a byte that is no text (pasted as bytes)
+// rather than a character.
+bool IsStrayByte(const CLumbrelDoc::Unencodable& what);
+
+// True to save as UTF-8 instead, false to cancel. With `relabel`, the box
+// says that the page's own charset label will name UTF-8 too.
+bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding,
+                   bool relabel);
+
+// A byte that is no text in the encoding stopped a save: true to keep the
+// page as bytes and write them as they are, false to cancel.
+bool AskSaveAsBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding);
+
+// Saving in another encoding changes the page's own charset label to name
+// it: true to go on, false to cancel.
+bool AskSaveRelabelled(QWidget* parent, const TextEncoding& encoding);
 
 // True to drop the changes of a modified document and reopen it.
 bool AskReopenDroppingChanges(QWidget* parent, const QString& name, const TextEncoding& encoding);

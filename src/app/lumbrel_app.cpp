@@ -13,6 +13,7 @@
 #include "app/child_frame.h"
 #include "app/doc_manager.h"
 #include "app/encoding_pane.h"
+#include "app/line_end_pane.h"
 #include "app/hand_over_queue.h"
 #include "app/left_copy_offer.h"
 #include "app/main_frame.h"
@@ -108,6 +109,7 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   m_frame->SetCanClose([this] { return m_docs->SaveAllModified(); });
   connect(m_frame->EncodingPane(), &CEncodingPane::reopenRequested, m_docs.get(), &CDocManager::ReopenAs);
   connect(m_frame->EncodingPane(), &CEncodingPane::saveRequested, m_docs.get(), &CDocManager::SaveAsEncoding);
+  connect(m_frame->LineEndPane(), &CLineEndPane::saveRequested, m_docs.get(), &CDocManager::SaveWithLineEnds);
 
   connect(m_frame.get(), &CMainFrame::filesDropped, this, [this](const QStringList& paths) {
     m_frame->activateWindow();

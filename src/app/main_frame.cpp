@@ -25,6 +25,7 @@
 
 #include "app/child_frame.h"
 #include "app/encoding_pane.h"
+#include "app/line_end_pane.h"
 #include "app/help_window.h"
 #include "app/mdi_layout.h"
 #include "app/res_qt.h"
@@ -273,6 +274,9 @@ bool CMainFrame::CreateToolBar() {
 bool CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   if (!bar) return false;
+  // The line-end pane to the left of the encoding pane.
+  m_lineEndPane = new CLineEndPane(bar);
+  bar->addPermanentWidget(m_lineEndPane);
   m_encodingPane = new CEncodingPane(bar);
   bar->addPermanentWidget(m_encodingPane);
   for (int id : StatusIndicators()) {
@@ -437,7 +441,9 @@ void CMainFrame::UpdateCommandUI() {
   m_actions[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
   UpdateFrameTitle();
   UpdateIndicators();
-  if (m_encodingPane) m_encodingPane->ShowDocument(ActiveView() ? ActiveView()->GetDocument() : nullptr);
+  CLumbrelDoc* doc = ActiveView() ? ActiveView()->GetDocument() : nullptr;
+  if (m_encodingPane) m_encodingPane->ShowDocument(doc);
+  if (m_lineEndPane) m_lineEndPane->ShowDocument(doc);
 }
 
 void CMainFrame::UpdateIndicators() {

@@ -27,6 +27,7 @@ namespace lumbrel {
 
 class CChildFrame;
 class CEncodingPane;
+class CLineEndPane;
 class CLumbrelView;
 
 class CMainFrame : public QMainWindow {
@@ -64,6 +65,7 @@ class CMainFrame : public QMainWindow {
   int MenuResource() const { return m_menuResource; }
   QToolBar* ToolBar() const { return m_toolBar; }
   CEncodingPane* EncodingPane() const { return m_encodingPane; }
+  CLineEndPane* LineEndPane() const { return m_lineEndPane; }
   QMenu* PopupMenu(int resource, int index) const;
 
   // The recent files, most recent first (at most four are shown).
@@ -109,6 +111,7 @@ class CMainFrame : public QMainWindow {
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_toolBar = nullptr;
   CEncodingPane* m_encodingPane = nullptr;
+  CLineEndPane* m_lineEndPane = nullptr;
   QMap<int, QAction*> m_actions;
   QList<QAction*> m_recentActions;
   QMap<int, QList<QAction*>> m_menuBars;

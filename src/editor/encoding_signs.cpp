@@ -24,7 +24,8 @@ bool StartsWithNoCase(std::string_view s, std::size_t at, std::string_view word)
 
 struct Attribute {
   std::string name;
-  std::string value;
+  std::string value;        // lower-cased
+  std::size_t valueAt = 0;  // where the value starts in the bytes
 };
 
 // The HTML standard's "get an attribute" over s from pos; nullopt when the
@@ -54,6 +55,7 @@ std::optional<Attribute> GetAttribute(std::string_view s, std::size_t& pos) {
   while (pos < s.size() && IsSpace(at(pos))) ++pos;
   if (pos >= s.size()) return std::nullopt;
   if (const unsigned char q = at(pos); q == '"' || q == '\'') {
+    a.valueAt = pos + 1;
     for (++pos; pos < s.size(); ++pos) {
       if (at(pos) == q) {
         ++pos;
@@ -63,6 +65,7 @@ std::optional<Attribute> GetAttribute(std::string_view s, std::size_t& pos) {
     }
     return std::nullopt;
   }
+  a.valueAt = pos;
   if (at(pos) == '>') return a;
   for (; pos < s.size(); ++pos) {
     if (IsSpace(at(pos)) || at(pos) == '>') return a;
@@ -71,8 +74,9 @@ std::optional<Attribute> GetAttribute(std::string_view s, std::size_t& pos) {
   return std::nullopt;
 }
 
-// The HTML standard's "extracting a character encoding from a meta element".
-std::optional<std::string> CharsetFromContent(std::string_view s) {
+// The HTML standard's "extracting a character encoding from a meta element";
+// where the label is in `s`.
+std::optional<CharsetDeclaration> CharsetFromContent(std::string_view s) {
   std::size_t pos = 0;
   for (;;) {
     pos = s.find("charset", pos);  // the value is lower-cased already
@@ -87,18 +91,18 @@ std::optional<std::string> CharsetFromContent(std::string_view s) {
   if (s[pos] == '"' || s[pos] == '\'') {
     const std::size_t close = s.find(s[pos], pos + 1);
     if (close == std::string_view::npos) return std::nullopt;
-    return std::string(s.substr(pos + 1, close - pos - 1));
+    return CharsetDeclaration{pos + 1, close - pos - 1};
   }
   std::size_t end = pos;
   while (end < s.size() && !IsSpace(static_cast<unsigned char>(s[end])) && s[end] != ';') ++end;
-  return std::string(s.substr(pos, end - pos));
+  return CharsetDeclaration{pos, end - pos};
 }
 
-std::optional<std::string> MetaCharset(std::string_view s, std::size_t& pos) {
+std::optional<CharsetDeclaration> MetaCharset(std::string_view s, std::size_t& pos) {
   bool seen[3] = {};  // http-equiv, content, charset: the first of each counts
   bool gotPragma = false;
   std::optional<bool> needPragma;
-  std::optional<std::string> charset;
+  std::optional<CharsetDeclaration> charset;
   while (auto a = GetAttribute(s, pos)) {
     const char* const names[3] = {"http-equiv", "content", "charset"};
     int which = -1;
@@ -111,20 +115,20 @@ std::optional<std::string> MetaCharset(std::string_view s, std::size_t& pos) {
     } else if (which == 1) {
       if (!charset) {
         if (auto c = CharsetFromContent(a->value)) {
-          charset = std::move(c);
+          charset = CharsetDeclaration{a->valueAt + c->offset, c->length};
           needPragma = true;
         }
       }
     } else {
-      charset = a->value;
+      charset = CharsetDeclaration{a->valueAt, a->value.size()};
       needPragma = false;
     }
   }
-  if (!needPragma || (*needPragma && !gotPragma) || !charset || charset->empty()) return std::nullopt;
+  if (!needPragma || (*needPragma && !gotPragma) || !charset || charset->length == 0) return std::nullopt;
   return charset;
 }
 
-std::optional<std::string> PrescanMeta(std::string_view s) {
+std::optional<CharsetDeclaration> PrescanMeta(std::string_view s) {
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   std::size_t pos = 0;
   while (pos < s.size()) {
@@ -160,7 +164,7 @@ std::optional<std::string> PrescanMeta(std::string_view s) {
   return std::nullopt;
 }
 
-std::optional<std::string> XmlDeclarationEncoding(std::string_view s) {
+std::optional<CharsetDeclaration> XmlDeclarationEncoding(std::string_view s) {
   if (s.compare(0, 5, "<?xml") != 0 || s.size() < 6 || !IsSpace(static_cast<unsigned char>(s[5])))
     return std::nullopt;
   const std::size_t close = s.find("?>");
@@ -176,7 +180,7 @@ std::optional<std::string> XmlDeclarationEncoding(std::string_view s) {
   if (pos >= decl.size() || (decl[pos] != '"' && decl[pos] != '\'')) return std::nullopt;
   const std::size_t end = decl.find(decl[pos], pos + 1);
   if (end == std::string_view::npos) return std::nullopt;
-  return std::string(decl.substr(pos + 1, end - pos - 1));
+  return CharsetDeclaration{pos + 1, end - pos - 1};
 }
 
 }  // namespace
@@ -256,20 +260,33 @@ Utf8Check CheckUtf8(std::string_view b) {
       if (c == 0xF0) lo = 0x90;
       if (c == 0xF4) hi = 0x8F;
     } else {
-      return {false, false};
+      return {false, false, i};
     }
-    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return {false, false};
+    if (i + len > n || p[i + 1] < lo || p[i + 1] > hi) return {false, false, i};
     for (std::size_t k = 2; k < len; ++k)
-      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return {false, false};
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return {false, false, i};
     i += len;
   }
-  return {true, ascii};
+  return {true, ascii, 0};
 }
 
 std::optional<std::string> DeclaredCharset(std::string_view bytes) {
   const std::string_view head = bytes.substr(0, kPrescanBytes);
-  if (auto c = PrescanMeta(head)) return c;
-  return XmlDeclarationEncoding(head);
+  if (auto c = PrescanMeta(head)) {
+    std::string label(head.substr(c->offset, c->length));
+    for (char& ch : label) ch = Lower(static_cast<unsigned char>(ch));
+    return label;
+  }
+  if (auto c = XmlDeclarationEncoding(head)) return std::string(head.substr(c->offset, c->length));
+  return std::nullopt;
+}
+
+std::vector<CharsetDeclaration> CharsetDeclarations(std::string_view bytes) {
+  const std::string_view head = bytes.substr(0, kPrescanBytes);
+  std::vector<CharsetDeclaration> found;
+  if (auto c = XmlDeclarationEncoding(head)) found.push_back(*c);
+  if (auto c = PrescanMeta(head)) found.push_back(*c);
+  return found;
 }
 
 }  // namespace lumbrel

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/text_encoding.h"
 
@@ -31,6 +32,7 @@ bool IsIso2022JpText(std::string_view bytes);
 struct Utf8Check {
   bool valid = false;  // well-formed UTF-8: no overlong forms, surrogates or values past U+10FFFF
   bool ascii = false;  // no byte at or above 0x80
+  std::size_t strayAt = 0;  // when not valid: the first byte that starts no UTF-8 character
 };
 Utf8Check CheckUtf8(std::string_view bytes);
 
@@ -39,5 +41,16 @@ Utf8Check CheckUtf8(std::string_view bytes);
 // content="...charset=...">, else the encoding of an XML declaration at
 // the start. The label as written; nullopt when none is declared.
 std::optional<std::string> DeclaredCharset(std::string_view bytes);
+
+// Where a label the page declares is written: its bytes, between any quotes.
+struct CharsetDeclaration {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  friend bool operator==(const CharsetDeclaration&, const CharsetDeclaration&) = default;
+};
+// Every label that names the page's encoding, as DeclaredCharset finds
+// them, in the order they are written: the XML declaration's encoding, and
+// the meta that counts. Empty when the page declares none.
+std::vector<CharsetDeclaration> CharsetDeclarations(std::string_view bytes);
 
 }  // namespace lumbrel

@@ -39,6 +39,7 @@ class TextStoreArchive : public LineArchive {
   bool Good() const override { return true; }
 
   const std::string& Text() const { return m_text; }
+  std::string TakeText() { return std::move(m_text); }
 
  private:
   std::string m_text;

@@ -7,7 +7,8 @@
 # as UTF-8; an EUC-JP and an ISO-2022-JP page take a typed kanji in their
 # own bytes; a file of bytes that fit no encoding saves unchanged, also
 # after Select All, Cut and Paste; the page reopened as its bytes and as
-# Shift_JIS from the pane's menu, and a reopen the bytes refuse. Screenshots
+# Shift_JIS from the pane's menu, and a reopen the bytes refuse; an LF page
+# saved with LF; a Shift_JIS page saved as UTF-8 declaring UTF-8. Screenshots
 # go to $E2E_SHOTS when set.
 # Usage: tests/e2e/encodings.sh path/to/lumbrel
 set -uo pipefail
@@ -208,6 +209,32 @@ if open_doc "$work/bytes.html"; then
   key ctrl+s
   sleep 0.5
   same_bytes "$work/bytes.html" "b'x' + o" "after the refused reopen the text is as it was, still its bytes" "$work/bytes.orig"
+  stop_app
+fi
+
+# 5. An LF page keeps LF: a typed letter, saved, and every line still ends LF.
+printf '<p>a</p>\n<p>b</p>\n' >"$work/lf.html"
+cp "$work/lf.html" "$work/lf.orig"
+if open_doc "$work/lf.html"; then
+  shot lf-open
+  type_and_save 'x' "$work/lf.html"
+  same_bytes "$work/lf.html" "b'x' + o" "an LF page takes a typed letter and is saved with LF line ends" "$work/lf.orig"
+  stop_app
+fi
+
+# 6. A Shift_JIS page saved as UTF-8 from the pane's menu: the box says the
+# label changes, and the file then declares UTF-8.
+python3 -c "open('$work/label.html','wb').write('<meta charset=\"Shift_JIS\">\r\n<p>日本語</p>\r\n'.encode('cp932'))"
+cp "$work/label.html" "$work/label.orig"
+if open_doc "$work/label.html"; then
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove --sync $((X + WIDTH - 230)) $((Y + HEIGHT - 30)) click 1
+  sleep 0.5
+  xdotool key --delay 150 Down Down Right Down Down Down Return
+  answer_box relabel-question Return "saving a Shift_JIS page as UTF-8 says its label changes"
+  sleep 0.5
+  same_bytes "$work/label.html" "o.decode('cp932').replace('Shift_JIS', 'UTF-8').encode()" "the page saved as UTF-8 declares UTF-8" "$work/label.orig"
+  shot relabelled
   stop_app
 fi
 

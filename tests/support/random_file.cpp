@@ -47,10 +47,13 @@ std::string RandomFile(std::mt19937& rng, LineEnds ends, bool megabyteLine) {
     } else {
       for (int n = Uniform(rng, 0, 8); n > 0; --n) AppendPiece(rng, line);
     }
-    file += line;
     const bool last = i + 1 == lines;
+    if (ends == LineEnds::Lf && !line.empty() && line.back() == '\r') line += 'x';
+    file += line;
     if (ends == LineEnds::CrLf) {
       file += "\r\n";
+    } else if (ends == LineEnds::Lf) {
+      file += "\n";
     } else if (!(last && Uniform(rng, 0, 2) == 0)) {
       file += Uniform(rng, 0, 1) ? "\n" : "\r\n";
     }
@@ -58,7 +61,11 @@ std::string RandomFile(std::mt19937& rng, LineEnds ends, bool megabyteLine) {
   return file;
 }
 
-std::string ExpectedAfterRoundTrip(std::string_view file) {
+std::string ExpectedAfterRoundTrip(std::string_view file) { return ExpectedAfterSave(file, LineEndMode::CrLf); }
+
+std::string ExpectedAfterSave(std::string_view file, LineEndMode mode) {
+  if (mode == LineEndMode::AsIs) return std::string(file);
+  const char* const lineEnd = mode == LineEndMode::Lf ? "\n" : "\r\n";
   std::string out;
   std::size_t start = 0;
   while (start < file.size()) {
@@ -67,7 +74,7 @@ std::string ExpectedAfterRoundTrip(std::string_view file) {
     const std::size_t next = lf == std::string_view::npos ? file.size() : lf + 1;
     if (lf != std::string_view::npos && end > start && file[end - 1] == '\r') --end;
     out += file.substr(start, end - start);
-    out += "\r\n";
+    out += lineEnd;
     start = next;
   }
   return out;

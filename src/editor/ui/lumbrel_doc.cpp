@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "editor/encoding_signs.h"
 #include "editor/text_archive.h"
 #include "file/encoding_converter.h"
 #include "file/encoding_detector.h"
@@ -54,6 +55,11 @@ CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QSt
   return {false, message, std::nullopt};
 }
 
+// A file opened as its bytes keeps its line ends as they are.
+LineEndMode LineEndModeFor(const DecodedText& decoded) {
+  return decoded.encoding.IsBytes() ? LineEndMode::AsIs : LineEndModeOf(decoded.text);
+}
+
 }  // namespace
 
 CLumbrelDoc::CLumbrelDoc(QObject* parent) : QObject(parent) {}
@@ -76,6 +82,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   // An empty file is not read at all; one read again over a text empties it.
   if (view && ar.Size() == 0 && view->GetSurface().GetTextLength() > 0) view->GetSurface().SetText({});
   DecodedText decoded{kUtf8, {}};
+  LineEndMode lineEnds = LineEndMode::CrLf;
   if (view && ar.Size() > 0) {
     TextPieces bytes;
     if (!ar.ReadAll(bytes)) {
@@ -83,6 +90,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
       return Failure(kReadFailed, path);
     }
     decoded = DetectAndDecode(std::move(bytes), static_cast<std::size_t>(limit));
+    lineEnds = LineEndModeFor(decoded);
     std::optional<FileResult> put = PutFileAgain(decoded, ar, path);
     if (!put) {
       // The file changed between the reads: the load starts over with what
@@ -92,7 +100,8 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
         return Failure(kReadFailed, path);
       }
       decoded = DetectAndDecode(std::move(bytes), static_cast<std::size_t>(limit));
-      put = PutText(std::move(decoded.text), path);
+      lineEnds = LineEndModeFor(decoded);
+      put = PutText(std::move(decoded.text), lineEnds, path);
     }
     if (!*put) {
       SetModifiedFlag(wasModified);
@@ -101,6 +110,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   }
   SetModifiedFlag(false);
   SetEncoding(decoded.encoding);
+  SetLineEndMode(lineEnds);
   SetPathName(path);
   m_diskStamp = stamp;
   return {};
@@ -111,9 +121,11 @@ std::optional<CLumbrelDoc::FileResult> CLumbrelDoc::PutFileAgain(DecodedText& de
   CEditSurface& s = GetFirstView()->GetSurface();
   // Only where the text is the file's bytes, and an empty text is all a
   // failure has to leave behind: otherwise it goes in as it is.
-  const bool filesBytes = decoded.encoding == kUtf8 || decoded.encoding.IsBytes();
-  if (!filesBytes || s.GetTextLength() > 0 || s.CanUndo()) return PutText(std::move(decoded.text), path);
-  const std::size_t size = LoadedSize(decoded.text);
+  const bool asIs = decoded.encoding.IsBytes();
+  const LineEndMode lineEnds = LineEndModeFor(decoded);
+  const bool filesBytes = decoded.encoding == kUtf8 || asIs;
+  if (!filesBytes || s.GetTextLength() > 0 || s.CanUndo()) return PutText(std::move(decoded.text), lineEnds, path);
+  const std::size_t size = asIs ? decoded.text.size() : LoadedSize(decoded.text);
   if (size > static_cast<std::size_t>(s.GetTextLimit())) return Failure(kTooLarge, path);
   // What each piece was, to know the second read finds the same bytes.
   std::vector<std::pair<std::size_t, std::size_t>> sums;
@@ -134,7 +146,7 @@ std::optional<CLumbrelDoc::FileResult> CLumbrelDoc::PutFileAgain(DecodedText& de
       return false;
     }
     ++read;
-    piece = WithCrLf(std::move(piece));
+    if (!asIs) piece = WithCrLf(std::move(piece));
     return true;
   });
   if (same && ar.Good()) {
@@ -146,7 +158,15 @@ std::optional<CLumbrelDoc::FileResult> CLumbrelDoc::PutFileAgain(DecodedText& de
   return std::nullopt;
 }
 
-CLumbrelDoc::FileResult CLumbrelDoc::PutText(TextPieces text, const QString& path) {
+CLumbrelDoc::FileResult CLumbrelDoc::PutText(TextPieces text, LineEndMode lineEnds, const QString& path) {
+  if (lineEnds == LineEndMode::AsIs) {
+    // The file's bytes as they are: no line gains a line end.
+    CEditSurface& s = GetFirstView()->GetSurface();
+    if (text.size() > static_cast<std::size_t>(s.GetTextLimit())) return Failure(kTooLarge, path);
+    s.TakeText(std::move(text));
+    s.SetModify(false);
+    return {};
+  }
   TextLoadArchive lines(std::move(text));
   switch (GetFirstView()->Serialize(lines)) {
     case LoadResult::Loaded:
@@ -178,15 +198,17 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
     return {false, QString::fromUtf8(kNotInEncoding)
                        .arg(QDir::toNativeSeparators(m_path), QString::fromStdString(DisplayName(encoding))),
             std::nullopt};
+  const LineEndMode lineEnds = encoding.IsBytes() ? LineEndMode::AsIs : LineEndModeOf(bytes);
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
-  if (FileResult put = PutText(std::move(bytes), m_path); !put) {
+  if (FileResult put = PutText(std::move(bytes), lineEnds, m_path); !put) {
     SetModifiedFlag(wasModified);
     return put;
   }
   oldStyles.Forget();
   SetModifiedFlag(false);
   SetEncoding(withCodes);
+  SetLineEndMode(lineEnds);
   m_diskStamp = stamp;
   return {};
 }
@@ -196,13 +218,21 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   // cannot hold stops the save with the old file as it was.
   TextStoreArchive lines;
   if (CLumbrelView* view = GetFirstView()) view->Serialize(lines);
-  EncodedText encoded = Encode(lines.Text(), m_encoding);
-  if (encoded.unencodable) {
-    const std::string& text = lines.Text();
-    const std::size_t at = std::min(encoded.unencodable->offset, text.size());
+  // Lines are counted at LF, so a stop names the same line in either mode.
+  std::string text = ForLineEndMode(lines.TakeText(), m_lineEnds);
+  auto stopAt = [&](std::size_t at, std::string character) {
+    at = std::min(at, text.size());
     const auto line = static_cast<Line>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
-    return {false, {}, Unencodable{encoded.unencodable->character, line}};
+    return FileResult{false, {}, Unencodable{std::move(character), line}};
+  };
+  // Bytes that are no text (pasted as bytes) would be written beside the
+  // text's encoding into a file that then holds two; only a document kept
+  // as bytes writes them.
+  if (!m_encoding.IsBytes()) {
+    if (const Utf8Check check = CheckUtf8(text); !check.valid) return stopAt(check.strayAt, text.substr(check.strayAt, 1));
   }
+  const EncodedText encoded = Encode(text, m_encoding);
+  if (encoded.unencodable) return stopAt(encoded.unencodable->offset, encoded.unencodable->character);
   FileStoreArchive ar;
   if (!ar.Open(path)) {
     if (ar.NoSafeCopy()) return Failure(kSaveFailedNoCopy, path, ar.ErrorString(), SafeCopyFolder());
@@ -230,6 +260,35 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
 void CLumbrelDoc::SetEncoding(const TextEncoding& encoding) {
   if (encoding == m_encoding) return;
   m_encoding = encoding;
+  emit encodingChanged();
+}
+
+std::optional<LabelEdit> CLumbrelDoc::LabelEditFor(const TextEncoding& encoding) const {
+  CLumbrelView* view = GetFirstView();
+  if (!view) return std::nullopt;
+  return RelabelFor(view->GetSurface().TextView(), encoding);
+}
+
+void CLumbrelDoc::ApplyLabelEdit(const LabelEdit& edit) {
+  CLumbrelView* view = GetFirstView();
+  if (!view) return;
+  CEditSurface& s = view->GetSurface();
+  const Selection was = s.GetSel();
+  const auto from = static_cast<Position>(edit.offset);
+  const auto to = static_cast<Position>(edit.offset + edit.length);
+  const auto grown = static_cast<Position>(edit.text.size()) - (to - from);
+  auto moved = [&](Position p) { return p >= to ? p + grown : std::min(p, from); };
+  // One label keeps the colour the old one had; an edit over the markup
+  // between two is coloured again with the rest.
+  s.SetSel(from, to);
+  s.ReplaceSel(edit.text, true);
+  if (edit.labels > 1) view->GetEdit().RecolorAll();
+  s.SetSel(moved(was.start), moved(was.end));
+}
+
+void CLumbrelDoc::SetLineEndMode(LineEndMode mode) {
+  if (mode == m_lineEnds) return;
+  m_lineEnds = mode;
   emit encodingChanged();
 }
 

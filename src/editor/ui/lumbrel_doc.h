@@ -14,7 +14,9 @@
 #include "file/encoding_detector.h"
 #include "editor/ui/file_archive.h"
 #include "file/file_stamp.h"
+#include "editor/charset_label.h"
 #include "editor/edit_surface.h"
+#include "editor/line_ends.h"
 #include "editor/text_encoding.h"
 
 namespace lumbrel {
@@ -69,6 +71,21 @@ class CLumbrelDoc : public QObject {
   const TextEncoding& GetEncoding() const { return m_encoding; }
   void SetEncoding(const TextEncoding& encoding);
 
+  // How the text's line ends are written: decided on load (LF when every
+  // line end of the file was LF; AsIs for a file opened as its bytes), CR LF
+  // for a new document, changed by the user. Inside, lines end CR LF
+  // whatever the mode, but for AsIs.
+  LineEndMode GetLineEndMode() const { return m_lineEnds; }
+  void SetLineEndMode(LineEndMode mode);
+
+  // The edit that makes the page's own charset labels name `encoding`, for
+  // a save that changes the document's encoding; nullopt when the page
+  // declares none (it is left without one) or they name it already.
+  std::optional<LabelEdit> LabelEditFor(const TextEncoding& encoding) const;
+  // Makes the edit in the first view's text as one undoable change; the
+  // selection stays on the text it was on.
+  void ApplyLabelEdit(const LabelEdit& edit);
+
   // The file as it was when last loaded or saved; what is on disk now
   // differs when another program changed, replaced or deleted it since.
   const FileStamp& DiskStamp() const { return m_diskStamp; }
@@ -97,6 +114,7 @@ class CLumbrelDoc : public QObject {
   void modifiedChanged(bool modified);
   void titleChanged(const QString& title);
   void pathNameChanged(const QString& path);
+  // The encoding or the line-end mode changed.
   void encodingChanged();
   // The last view went away; the document has no text any more.
   void lastViewRemoved();
@@ -105,7 +123,7 @@ class CLumbrelDoc : public QObject {
   void CheckModified();
   // Puts the text into the first view as a load does; the modified flag is
   // the caller's.
-  FileResult PutText(TextPieces text, const QString& path);
+  FileResult PutText(TextPieces text, LineEndMode lineEnds, const QString& path);
   // The same for a text that is the file's bytes into an empty first view,
   // reading the file again piece by piece into the control rather than
   // holding it beside the control's own copy; nullopt (and the text empty
@@ -118,6 +136,7 @@ class CLumbrelDoc : public QObject {
   bool m_lastModified = false;
   FileStamp m_diskStamp;
   TextEncoding m_encoding = kUtf8;
+  LineEndMode m_lineEnds = LineEndMode::CrLf;
 };
 
 }  // namespace lumbrel

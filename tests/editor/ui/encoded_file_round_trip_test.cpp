@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening and saving unchanged through the document: every corpus file and
-// random Shift_JIS, EUC-JP and ISO-2022-JP pages come back as the plain
-// byte path (lines joined with CR LF) writes them, and the Japanese text
-// reaches the core as UTF-8.
+// Opening and saving unchanged through the document: random Shift_JIS,
+// EUC-JP and ISO-2022-JP pages come back as the plain byte path (lines
+// joined with the document's line end, or as they are for bytes) writes them, and the Japanese text
+// reaches the core as UTF-8. (The corpus is in file_edge_table_test.)
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,14 +14,11 @@
 #include "file/encoding_converter.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
-#include "support/corpus_files.h"
 #include "support/random_file.h"
 
 namespace lumbrel {
 namespace {
 
-// What the plain byte path makes of a file: its lines, each ending CR LF.
-std::string BytePathRoundTrip(const std::string& file) { return test::ExpectedAfterRoundTrip(file); }
 
 class EncodedRoundTrip : public testing::Test {
  protected:
@@ -56,20 +53,6 @@ class EncodedRoundTrip : public testing::Test {
   std::unique_ptr<CLumbrelDoc> m_doc;
   std::unique_ptr<CLumbrelView> m_view;
 };
-
-TEST_F(EncodedRoundTrip, CorpusFilesComeBackAsTheBytePathWritesThem) {
-  for (const test::CorpusFile& f : test::LoadCorpus()) {
-    SCOPED_TRACE(f.name);
-    EXPECT_EQ(OpenAndSave(f.bytes), BytePathRoundTrip(f.bytes));
-    if (f.name.find("cp932-crlf") != std::string::npos) {
-      EXPECT_EQ(m_doc->GetEncoding(), kShiftJis);
-      EXPECT_EQ(Read(), f.bytes) << "its lines end CR LF already";
-      EXPECT_NE(m_view->GetSurface().GetText().find("開発者"), std::string::npos) << "readable Japanese";
-    } else {
-      EXPECT_EQ(m_doc->GetEncoding(), kUtf8);
-    }
-  }
-}
 
 // Characters each encoding holds one for one: ASCII, and the two-byte
 // Shift_JIS codes (JIS X 0208 with NEC row 13 and the IBM extensions) whose
@@ -116,7 +99,10 @@ TEST_F(EncodedRoundTrip, RandomJapanesePagesComeBackAsTheBytePathWritesThem) {
       const bool declare = i % 2 == 0;
       const std::string file = RandomPage(rng, japanese, e, declare);
       SCOPED_TRACE(e.name + " page " + std::to_string(i) + (declare ? ", declared" : ""));
-      ASSERT_EQ(OpenAndSave(file), BytePathRoundTrip(file));
+      const std::string saved = OpenAndSave(file);
+      const LineEndMode mode = m_doc->GetEncoding().IsBytes() ? LineEndMode::AsIs : LineEndModeOf(file);
+      ASSERT_EQ(m_doc->GetLineEndMode(), mode);
+      ASSERT_EQ(saved, test::ExpectedAfterSave(file, mode));
       if (declare) {
         EXPECT_EQ(m_doc->GetEncoding(), e);
         // Saved again, the program's own CR LF form is its bytes exactly.
@@ -192,6 +178,52 @@ TEST_F(EncodedRoundTrip, ReloadAsAnotherEncodingOnlyWhenTheBytesComeBack) {
   EXPECT_EQ(view.GetSurface().GetText(), "<p>日本</p>\r\n");
   ASSERT_TRUE(doc.ReloadAs(kBytes));
   EXPECT_EQ(view.GetSurface().GetText(), file);
+}
+
+TEST_F(EncodedRoundTrip, BytesThatAreNoTextStopTheSaveUntilKeptAsBytes) {
+  const std::string file = "<p>a</p>\n<p>b</p>\n";
+  ASSERT_TRUE(Open(file));
+  CLumbrelDoc& doc = *m_doc;
+  ASSERT_EQ(doc.GetLineEndMode(), LineEndMode::Lf);
+  CEditSurface& text = m_view->GetSurface();
+  text.SetSel(14, 14);  // after "b" on the second line, as a paste of bytes puts them
+  text.ReplaceSel("\x82\xA0", true);
+  const CLumbrelDoc::FileResult r = doc.Save(m_path);
+  ASSERT_FALSE(r.ok);
+  ASSERT_TRUE(r.unencodable.has_value());
+  EXPECT_EQ(r.unencodable->character, "\x82");
+  EXPECT_EQ(r.unencodable->line, 2);
+  EXPECT_EQ(Read(), file) << "nothing written";
+
+  // Kept as bytes, they are written as they are, and the lines keep LF.
+  doc.SetEncoding(kBytes);
+  ASSERT_TRUE(doc.Save(m_path));
+  EXPECT_EQ(Read(), "<p>a</p>\n<p>b\x82\xA0</p>\n");
+}
+
+TEST_F(EncodedRoundTrip, ASaveInAnotherEncodingChangesThePagesLabelAsOneUndoableEdit) {
+  const std::string file = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<meta charset=\"Shift_JIS\">\n<p>\x93\xFA</p>\n";
+  ASSERT_TRUE(Open(file));
+  CLumbrelDoc& doc = *m_doc;
+  ASSERT_EQ(doc.GetEncoding(), kShiftJis);
+  CEditSurface& text = m_view->GetSurface();
+  const std::string loaded = text.GetText();
+  text.SetSel(static_cast<Position>(loaded.size()), static_cast<Position>(loaded.size()));
+  const std::optional<LabelEdit> edit = doc.LabelEditFor(kUtf8);
+  ASSERT_TRUE(edit.has_value());
+  doc.ApplyLabelEdit(*edit);
+  EXPECT_EQ(text.GetSel(), (Selection{static_cast<Position>(loaded.size()) - 8, static_cast<Position>(loaded.size()) - 8}))
+      << "the caret stays at the end";
+  doc.SetEncoding(kUtf8);
+  ASSERT_TRUE(doc.Save(m_path));
+  EXPECT_EQ(Read(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<meta charset=\"UTF-8\">\n<p>日</p>\n");
+  EXPECT_FALSE(doc.LabelEditFor(kUtf8).has_value()) << "named already";
+  text.Undo();
+  EXPECT_EQ(text.GetText(), loaded) << "one undo takes both labels back";
+
+  // A page that declares nothing is left without a declaration.
+  ASSERT_TRUE(Open("<p>\x93\xFA\x96\x7B\x8C\xEA</p>\r\n"));
+  EXPECT_FALSE(m_doc->LabelEditFor(kUtf8).has_value());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
+#include <array>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,9 +53,8 @@ TEST(FileSafety, RandomFilesRoundTripThroughTheFileCode) {
   const QString path = dir.filePath("page.html");
   std::mt19937 rng(7117);
   for (int i = 0; i < 120; ++i) {
-    const LineEnds ends = i % 2 ? LineEnds::CrLf : LineEnds::Mixed;
+    const LineEnds ends = std::array{LineEnds::CrLf, LineEnds::Mixed, LineEnds::Lf}[i % 3];
     const std::string file = RandomFile(rng, ends, i % 30 == 29);
-    const std::string expected = ExpectedAfterRoundTrip(file);
     SCOPED_TRACE("file " + std::to_string(i) + ", " + std::to_string(file.size()) + " bytes");
     ASSERT_TRUE(WriteBytes(path, file));
 
@@ -63,8 +63,16 @@ TEST(FileSafety, RandomFilesRoundTripThroughTheFileCode) {
     CLumbrelView view(&doc, nullptr, LUMBREL_DATA_DIR "/");
     const CLumbrelDoc::FileResult loaded = doc.Load(path);
     ASSERT_TRUE(loaded) << loaded.message.toStdString();
+    const LineEndMode mode = doc.GetLineEndMode();
+    ASSERT_EQ(mode, doc.GetEncoding().IsBytes() ? LineEndMode::AsIs : LineEndModeOf(file));
+    const std::string expected = ExpectedAfterSave(file, mode);
+    if (ends != LineEnds::Mixed) {
+      ASSERT_EQ(expected, file) << "CR LF and LF files come back as they were";
+    }
     // The text is the file decoded, in whichever encoding gives its bytes back.
-    ASSERT_EQ(Encode(view.GetSurface().GetText(), doc.GetEncoding()).bytes, expected);
+    const std::string text = view.GetSurface().GetText();
+    ASSERT_EQ(Encode(mode == LineEndMode::AsIs ? text : ForLineEndMode(text, mode), doc.GetEncoding()).bytes,
+              expected);
     ASSERT_FALSE(doc.IsModified());
     ASSERT_TRUE(doc.Save(path));
     ASSERT_EQ(ReadBytes(path), expected);
@@ -73,7 +81,7 @@ TEST(FileSafety, RandomFilesRoundTripThroughTheFileCode) {
     CLumbrelView againView(&again, nullptr, LUMBREL_DATA_DIR "/");
     ASSERT_TRUE(again.Load(path));
     ASSERT_TRUE(again.Save(path));
-    ASSERT_EQ(ReadBytes(path), expected) << "a file in CR LF form comes back byte for byte";
+    ASSERT_EQ(ReadBytes(path), expected) << "a file in the program's own form comes back byte for byte";
     ASSERT_EQ(Entries(dir.path()), QStringList{"page.html"});
   }
 }
