@@ -426,7 +426,9 @@ TEST_P(SaveKilled, AnywhereLeavesOldNewOrACopyThatPutsTheOldBytesBack) {
     const auto delay = std::chrono::microseconds(rng() % (took.count() * 3 / 2 + 1));
     run(delay);
     SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us");
-    if (c.link) ASSERT_EQ(Stat(site.file).st_ino, Stat(other).st_ino) << "still one file under both names";
+    if (c.link) {
+      ASSERT_EQ(Stat(site.file).st_ino, Stat(other).st_ino) << "still one file under both names";
+    }
     EXPECT_EQ(Entries(site.folder), std::vector<std::string>{"page.html"}) << "nothing left beside the file";
     const std::string now = Read(site.file);
     const std::vector<LeftCopy> left = FindLeftCopies(site.copies);

@@ -144,19 +144,19 @@ TEST_P(SafeCopyPlacement, NothingIsWrittenBesideTheFileInAFolderOthersMayWrite) 
   ::chmod(shared.c_str(), 01777);
   Overwrite(file, kOld);
   fs::create_hard_link(file, shared + "/other.html");
-  ::chown(file.c_str(), Victim().Uid(), Victim().Gid());
+  ASSERT_EQ(::chown(file.c_str(), Victim().Uid(), Victim().Gid()), 0);
   const std::string bait = dir.Prefix() + "bait";
   Overwrite(bait, "");
-  ::chown(bait.c_str(), Attacker().Uid(), Attacker().Gid());
+  ASSERT_EQ(::chown(bait.c_str(), Attacker().Uid(), Attacker().Gid()), 0);
   ::chmod(bait.c_str(), 0666);
   // Where the copy used to go, and its half-made name.
-  for (const std::string at : {shared + "/.page.html.lumbrel-old", shared + "/.page.html.lumbrel-old.part"}) {
+  for (const std::string& at : {shared + "/.page.html.lumbrel-old", shared + "/.page.html.lumbrel-old.part"}) {
     GetParam().set(at, bait);
-    ::lchown(at.c_str(), Attacker().Uid(), Attacker().Gid());
+    ASSERT_EQ(::lchown(at.c_str(), Attacker().Uid(), Attacker().Gid()), 0);
   }
   const std::string copies = dir.Prefix() + "copies";
   fs::create_directory(copies);
-  ::chown(copies.c_str(), Attacker().Uid(), Attacker().Gid());
+  ASSERT_EQ(::chown(copies.c_str(), Attacker().Uid(), Attacker().Gid()), 0);
   ::chmod(copies.c_str(), 0777);
   const std::set<std::string> names = Entries(shared);
 
@@ -189,7 +189,9 @@ TEST_P(SafeCopyPlacement, NothingIsWrittenBesideTheFileInAFolderOthersMayWrite) 
   EXPECT_EQ(Entries(shared), names);
   EXPECT_TRUE(Entries(copies).empty());
   const std::string part = shared + "/.page.html.lumbrel-old.part";
-  if (fs::is_regular_file(fs::symlink_status(part))) EXPECT_EQ(Read(part), "");
+  if (fs::is_regular_file(fs::symlink_status(part))) {
+    EXPECT_EQ(Read(part), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Traps, SafeCopyPlacement, testing::ValuesIn(kTraps),

@@ -24,7 +24,9 @@ enum class Disk { Rewrite, RenameOver, Delete, Folder };
 void ChangeOnDisk(const QString& path, Disk how, const QByteArray& bytes) {
   if (how == Disk::Delete || how == Disk::Folder) {
     ASSERT_TRUE(QFile::remove(path));
-    if (how == Disk::Folder) ASSERT_TRUE(QDir().mkdir(path));
+    if (how == Disk::Folder) {
+      ASSERT_TRUE(QDir().mkdir(path));
+    }
     return;
   }
   const QString target = how == Disk::Rewrite ? path : path + ".new";

@@ -132,7 +132,9 @@ TEST_F(FileEdgeTable, CorpusFiles) {
     const LineEndMode mode = cp932 ? LineEndMode::CrLf : LineEndMode::Lf;
     // A page without a final line end gains one, as every line does.
     Check({f.name, f.bytes, cp932 ? kShiftJis : kUtf8, mode, test::ExpectedAfterSave(f.bytes, mode)});
-    if (cp932) EXPECT_NE(m_view->GetSurface().GetText().find("開発者"), std::string::npos) << "readable Japanese";
+    if (cp932) {
+      EXPECT_NE(m_view->GetSurface().GetText().find("開発者"), std::string::npos) << "readable Japanese";
+    }
   }
 }
 
