@@ -216,6 +216,11 @@ bool CDocManager::SaveDocument(CLumbrelDoc* doc, const QString& path) {
   for (;;) {
     const CLumbrelDoc::FileResult result = doc->Save(path);
     if (result) return true;
+    if (result.entered) {
+      if (!AskSaveEnteredIntoBytes(m_frame, *result.entered)) return false;
+      doc->KeepEnteredText();
+      continue;
+    }
     if (!result.unencodable) {
       ShowError(result.message);
       return false;

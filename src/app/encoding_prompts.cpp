@@ -17,6 +17,17 @@ QString Name(const TextEncoding& e) { return QString::fromStdString(DisplayName(
 const char* const kRelabelNote =
     "\nページの文字コードの宣言 (meta charset、XML 宣言) も %1 に書き換えます (元に戻すで戻せます)。";
 
+// Keep the page as bytes and write them as they are, or cancel (the default).
+bool AskKeepBytes(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::NoButton, parent);
+  QPushButton* bytes = box.addButton(QStringLiteral("バイト列のまま保存(&B)"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == bytes;
+}
+
 }  // namespace
 
 QString DescribeUnencodable(const std::string& character) {
@@ -52,16 +63,19 @@ bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const 
 bool AskSaveAsBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding) {
   const QString text = QStringLiteral("%1 行目の%2 は %3 の文字ではありません。\n"
                                       "%3 のﾌｧｲﾙには書き込めないため、保存していません。\n"
-                                      "ﾊﾞｲﾄ列のまま保存するか、キャンセルしてそのバイトを直してください。")
+                                      "バイト列のまま保存するか、ｷｬﾝｾﾙしてそのバイトを直してください。")
                            .arg(what.line)
                            .arg(DescribeUnencodable(what.character), Name(encoding));
-  QMessageBox box(QMessageBox::NoIcon, AppName(), text, QMessageBox::NoButton, parent);
-  QPushButton* bytes = box.addButton(QStringLiteral("バイト列のまま保存(&B)"), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
-  box.setDefaultButton(cancel);
-  box.setEscapeButton(cancel);
-  box.exec();
-  return box.clickedButton() == bytes;
+  return AskKeepBytes(parent, text);
+}
+
+bool AskSaveEnteredIntoBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what) {
+  const QString text = QStringLiteral("%1 行目の%2 は、バイト列のまま開いたページに入力された文字です。\n"
+                                      "保存すると UTF-8 のバイトとして書き込まれ、ページの元のバイトと文字コードが混ざります。\n"
+                                      "バイト列のまま保存するか、ｷｬﾝｾﾙしてその文字を直してください。")
+                           .arg(what.line)
+                           .arg(DescribeUnencodable(what.character));
+  return AskKeepBytes(parent, text);
 }
 
 bool AskSaveRelabelled(QWidget* parent, const TextEncoding& encoding) {

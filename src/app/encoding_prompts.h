@@ -31,6 +31,10 @@ bool AskSaveAsUtf8(QWidget* parent, const CLumbrelDoc::Unencodable& what, const 
 // page as bytes and write them as they are, false to cancel.
 bool AskSaveAsBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what, const TextEncoding& encoding);
 
+// A character typed into a page kept as bytes stopped a save: true to
+// write it as its UTF-8 bytes beside the page's own, false to cancel.
+bool AskSaveEnteredIntoBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what);
+
 // Saving in another encoding changes the page's own charset label to name
 // it: true to go on, false to cancel.
 bool AskSaveRelabelled(QWidget* parent, const TextEncoding& encoding);

@@ -216,8 +216,16 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
 CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   // Encoded in full before the file is touched: a character the encoding
   // cannot hold stops the save with the old file as it was.
+  CLumbrelView* view = GetFirstView();
+  if (m_encoding.IsBytes() && m_entered && view) {
+    const std::string_view whole = view->GetSurface().TextView();
+    if (const auto e = m_entered->First(whole)) {
+      const auto line = static_cast<Line>(std::count(whole.begin(), whole.begin() + e->pos, '\n') + 1);
+      return FileResult{false, {}, std::nullopt, Unencodable{e->character, line}};
+    }
+  }
   TextStoreArchive lines;
-  if (CLumbrelView* view = GetFirstView()) view->Serialize(lines);
+  if (view) view->Serialize(lines);
   // Lines are counted at LF, so a stop names the same line in either mode.
   std::string text = ForLineEndMode(lines.TakeText(), m_lineEnds);
   auto stopAt = [&](std::size_t at, std::string character) {
@@ -260,7 +268,12 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
 void CLumbrelDoc::SetEncoding(const TextEncoding& encoding) {
   if (encoding == m_encoding) return;
   m_encoding = encoding;
+  if (m_entered) m_entered->SetMarking(m_encoding.IsBytes());
   emit encodingChanged();
+}
+
+void CLumbrelDoc::KeepEnteredText() {
+  if (m_entered) m_entered->Forget();
 }
 
 std::optional<LabelEdit> CLumbrelDoc::LabelEditFor(const TextEncoding& encoding) const {
@@ -319,6 +332,10 @@ void CLumbrelDoc::SetTitle(const QString& title) {
 void CLumbrelDoc::AddView(CLumbrelView* view) {
   if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end()) return;
   m_views.push_back(view);
+  if (m_views.size() == 1 && !m_entered) {
+    m_entered = new EnteredTextMarks(view->GetEdit());
+    m_entered->SetMarking(m_encoding.IsBytes());
+  }
   // Views of one document share its text, so any view's notice will do.
   connect(&view->GetEdit(), &QsciScintilla::modificationChanged, this, &CLumbrelDoc::CheckModified);
   connect(&view->GetEdit(), &QsciScintilla::textChanged, this, &CLumbrelDoc::CheckModified);

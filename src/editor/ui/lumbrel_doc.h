@@ -6,12 +6,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "file/encoding_detector.h"
+#include "editor/ui/entered_text_marks.h"
 #include "editor/ui/file_archive.h"
 #include "file/file_stamp.h"
 #include "editor/charset_label.h"
@@ -43,6 +45,9 @@ class CLumbrelDoc : public QObject {
     bool ok = true;
     QString message;
     std::optional<Unencodable> unencodable;
+    // For a page kept as bytes: the first character entered into it, which
+    // would be written as UTF-8 beside the page's own bytes.
+    std::optional<Unencodable> entered;
     explicit operator bool() const { return ok; }
   };
 
@@ -77,6 +82,10 @@ class CLumbrelDoc : public QObject {
   // whatever the mode, but for AsIs.
   LineEndMode GetLineEndMode() const { return m_lineEnds; }
   void SetLineEndMode(LineEndMode mode);
+
+  // The characters entered into a page kept as bytes are to be written as
+  // they are: the next save does not stop at them.
+  void KeepEnteredText();
 
   // The edit that makes the page's own charset labels name `encoding`, for
   // a save that changes the document's encoding; nullopt when the page
@@ -136,6 +145,7 @@ class CLumbrelDoc : public QObject {
   bool m_lastModified = false;
   FileStamp m_diskStamp;
   TextEncoding m_encoding = kUtf8;
+  QPointer<EnteredTextMarks> m_entered;  // in the first view's control, which owns it
   LineEndMode m_lineEnds = LineEndMode::CrLf;
 };
 

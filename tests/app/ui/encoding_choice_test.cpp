@@ -97,12 +97,14 @@ TEST_F(EncodingChoiceTest, AStrayByteIsNamedAsAByte) {
   const QString bytes = WriteFile("bytes.html", "<p>\x81\x20\x8E\x20\xC3\x28\xFF\x81\x8D\x90</p>\r\n");
   ASSERT_TRUE(Start({bytes}));
   ModalAnswerer answers;
-  answers.QueueButton("キャンセル");
+  answers.QueueButton("ｷｬﾝｾﾙ");
   PickFromPane(Frame(), "文字コードを指定して保存", "Shift_JIS");
   Settle();
+  // Not the UTF-8 offer: that would write the byte into a UTF-8 file.
   EXPECT_EQ(Utf8(answers.texts.value(0)),
-            "1 行目のバイト 0x81 は Shift_JIS では保存できません。\n"
-            "UTF-8 で保存するか、キャンセルしてその文字を直してください。");
+            "1 行目のバイト 0x81 は Shift_JIS の文字ではありません。\n"
+            "Shift_JIS のﾌｧｲﾙには書き込めないため、保存していません。\n"
+            "バイト列のまま保存するか、ｷｬﾝｾﾙしてそのバイトを直してください。");
   EXPECT_EQ(PaneText(Frame()), "バイト列のまま") << "the save did not happen";
 }
 
@@ -149,9 +151,16 @@ TEST_F(EncodingChoiceTest, ReopenAsAnotherEncodingAsksFirstWhenModified) {
 TEST_F(EncodingChoiceTest, SaveAsAnotherEncodingIsKeptForSave) {
   const QString file = WriteFile("sjis.html", kSjisPage);
   ASSERT_TRUE(Start({file}));
-  PickFromPane(Frame(), "文字コードを指定して保存", "UTF-16LE (BOM)");
-  Settle();
-  const QString page = QStringLiteral("<meta charset=\"utf-8\">\r\n<p>日本</p>\r\n");
+  {  // The page's label changes with it, and the box says so first.
+    ModalAnswerer answers;
+    answers.QueueButton("保存");
+    PickFromPane(Frame(), "文字コードを指定して保存", "UTF-16LE (BOM)");
+    Settle();
+    EXPECT_EQ(Utf8(answers.texts.value(0)),
+              "UTF-16LE (BOM) で保存します。\n"
+              "ページの文字コードの宣言 (meta charset、XML 宣言) も UTF-16LE (BOM) に書き換えます (元に戻すで戻せます)。");
+  }
+  const QString page = QStringLiteral("<meta charset=\"UTF-16LE\">\r\n<p>日本</p>\r\n");
   QByteArray utf16("\xFF\xFE", 2);
   utf16.append(reinterpret_cast<const char*>(page.utf16()), page.size() * 2);
   EXPECT_EQ(ReadFile(file), utf16);

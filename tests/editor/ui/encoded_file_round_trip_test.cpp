@@ -226,5 +226,33 @@ TEST_F(EncodedRoundTrip, ASaveInAnotherEncodingChangesThePagesLabelAsOneUndoable
   EXPECT_FALSE(m_doc->LabelEditFor(kUtf8).has_value());
 }
 
+TEST_F(EncodedRoundTrip, ACharacterTypedIntoAPageKeptAsBytesStopsTheSave) {
+  const std::string file = "<p>\x93\xFA\x81</p>\n<p>日</p>\n";  // Shift_JIS, a stray byte, UTF-8
+  ASSERT_TRUE(Open(file));
+  CLumbrelDoc& doc = *m_doc;
+  ASSERT_TRUE(doc.GetEncoding().IsBytes());
+  CEditSurface& text = m_view->GetSurface();
+  const auto end = static_cast<Position>(file.size());
+  text.SetSel(end, end);
+  text.ReplaceSel("a本", true);
+  const CLumbrelDoc::FileResult r = doc.Save(m_path);
+  ASSERT_FALSE(r.ok);
+  ASSERT_TRUE(r.entered.has_value()) << "not the file's own UTF-8 on line 2, the typed kanji on line 3";
+  EXPECT_EQ(r.entered->character, "本");
+  EXPECT_EQ(r.entered->line, 3);
+  EXPECT_EQ(Read(), file);
+
+  text.Undo();
+  ASSERT_TRUE(doc.Save(m_path)) << "undone, nothing entered is left";
+  EXPECT_EQ(Read(), file);
+
+  text.SetSel(0, 0);
+  text.ReplaceSel("本", true);
+  ASSERT_FALSE(doc.Save(m_path));
+  doc.KeepEnteredText();
+  ASSERT_TRUE(doc.Save(m_path));
+  EXPECT_EQ(Read(), "本" + file) << "written as they are, when the user says so";
+}
+
 }  // namespace
 }  // namespace lumbrel

@@ -67,6 +67,7 @@ std::vector<FileRow> CraftedRows() {
       {"bytes: Shift_JIS ending in a lone lead byte", "<meta charset=\"Shift_JIS\">\n<p>\x93\xFA</p>\n\x81", kBytes,
        M::AsIs, {}},
       {"bytes: no final line end", "<p>\xFD\r\n\x80\n\x81", kBytes, M::AsIs, {}},
+      {"bytes: UTF-8 beside a stray byte", "<p>日本\xFF</p>\n", kBytes, M::AsIs, {}},
       {"bytes: CR LF SUB LF", "\xFF\x81\r\n\x1A\n\x80\x81", kBytes, M::AsIs, {}},
   };
 }

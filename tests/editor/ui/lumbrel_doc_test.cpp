@@ -73,7 +73,7 @@ FileCase SeveralMegabytes() {
 
 const FileCase kFileCases[] = {
     {"NoFinalLineEnd", "a\r\nb", "a\r\nb\r\n", "a\r\nb\r\n"},
-    {"BareLf", "a\nb\n", "a\r\nb\r\n", "a\r\nb\r\n"},
+    {"BareLf", "a\nb\n", "a\r\nb\r\n", "a\nb\n"},  // inside CR LF, on disk LF again
     {"AllCrLf", "<HTML>\r\n<BODY>\r\n\r\n</BODY>\r\n", "<HTML>\r\n<BODY>\r\n\r\n</BODY>\r\n",
      "<HTML>\r\n<BODY>\r\n\r\n</BODY>\r\n"},
     {"Empty", "", "", ""},
