@@ -52,7 +52,7 @@ CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QSt
                                    : QString::fromUtf8(text).arg(file, QDir::toNativeSeparators(copy));
   // The system's own words for the cause (disk full, no permission, ...).
   if (!reason.isEmpty()) message += QStringLiteral("\n(%1)").arg(reason);
-  return {false, message, std::nullopt};
+  return {false, message, std::nullopt, std::nullopt};
 }
 
 // A file opened as its bytes keeps its line ends as they are.
@@ -197,7 +197,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   if (!DecodeInPlace(bytes, withCodes))
     return {false, QString::fromUtf8(kNotInEncoding)
                        .arg(QDir::toNativeSeparators(m_path), QString::fromStdString(DisplayName(encoding))),
-            std::nullopt};
+            std::nullopt, std::nullopt};
   const LineEndMode lineEnds = encoding.IsBytes() ? LineEndMode::AsIs : LineEndModeOf(bytes);
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
@@ -231,7 +231,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Save(const QString& path) {
   auto stopAt = [&](std::size_t at, std::string character) {
     at = std::min(at, text.size());
     const auto line = static_cast<Line>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
-    return FileResult{false, {}, Unencodable{std::move(character), line}};
+    return FileResult{false, {}, Unencodable{std::move(character), line}, std::nullopt};
   };
   // Bytes that are no text (pasted as bytes) would be written beside the
   // text's encoding into a file that then holds two; only a document kept
