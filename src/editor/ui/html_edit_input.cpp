@@ -186,6 +186,7 @@ void CHtmlEdit::ShowPreedit(const QInputMethodEvent& e) {
     return;
   }
   if (!wasComposing) {
+    Send(SCI_SCROLLCARET);  // a caret scrolled out of sight comes back to compose
     // The caret gives way to the composition's own cursor, and the
     // completion list to the input method's candidates.
     if (m_caretStyle < 0) {

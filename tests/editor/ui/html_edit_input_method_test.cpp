@@ -263,6 +263,17 @@ TEST_F(InputMethodTest, CompositionAtTheRightEdgeScrollsIntoView) {
   EXPECT_EQ(rig.edit.GetSel(), (Selection{70, 70}));
 }
 
+// A caret scrolled out of sight comes back into view when composing starts.
+TEST_F(InputMethodTest, CompositionBringsTheCaretIntoView) {
+  std::string text = "ab|";
+  for (int i = 0; i < 200; ++i) text += "\r\nline";
+  Load(text.c_str());
+  rig.edit.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 100UL);
+  Send(Raw(QStringLiteral("に")));
+  EXPECT_TRUE(rig.edit.viewport()->rect().contains(CursorRect().topLeft()));
+  EXPECT_EQ(rig.edit.preeditWindow()->geometry().top(), 0);
+}
+
 // The completion list gives way to the candidates while composing and
 // comes back for the commit.
 TEST_F(InputMethodTest, CompletionListHidesWhileComposing) {
