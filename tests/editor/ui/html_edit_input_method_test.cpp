@@ -185,6 +185,10 @@ TEST_F(InputMethodTest, CompositionInTheMiddlePushesTheRestAside) {
   Send(CursorOnly());
   EXPECT_EQ(Marked(), "<P>今日は日本語|晴れです。<B>明日</B>は");
   EXPECT_EQ(rig.edit.GetStyleAt(static_cast<Position>(caret)), STYLE_TEXT) << "coloured as typing colours it";
+  rig.keyboard.Type("{Undo}");
+  EXPECT_EQ(Marked(), before.marked) << "one Undo takes the commit back, and only it";
+  rig.keyboard.Type("{Undo}");
+  EXPECT_EQ(Marked(), "<P>今日はx|晴れです。<B>明日</B>は") << "the history before composing is intact";
 }
 
 // At a line's end the composition has nothing to move; the next line stays.
