@@ -2,24 +2,18 @@
 #include "app/encoding_pane.h"
 
 #include <QMenu>
-#include <QFontMetrics>
-#include <QToolTip>
 #include <functional>
 #include <vector>
 
 #include "app/menu_marks.h"
 #include "app/res_qt.h"
 #include "editor/ui/lumbrel_doc.h"
-#include "insert/ui/message_text_wrap.h"
 
 namespace lumbrel {
 
 namespace {
 
 QString Name(const TextEncoding& e) { return QString::fromStdString(DisplayName(e)); }
-
-// The tooltip's lines are kept to about the width of a message box's.
-constexpr int kTipWidth = 400;
 
 // The encodings of a submenu, each with its number as access key.
 void AddEncodings(QMenu* menu, const std::vector<TextEncoding>& list, const TextEncoding& current,
@@ -47,9 +41,8 @@ void CEncodingPane::ShowDocument(CLumbrelDoc* doc) {
   if (doc) {
     tip = ProgramQText(ProgramText::EncodingPaneTip, {text});
     if (doc->GetEncoding().IsBytes()) tip += QLatin1Char('\n') + ProgramQText(ProgramText::KeptAsBytesTip);
-    tip = WrappedText(tip, QFontMetrics(QToolTip::font()), kTipWidth);
   }
-  if (tip != toolTip()) setToolTip(tip);
+  SetTip(tip);
 }
 
 QMenu* CEncodingPane::CreateMenu(QWidget* parent) {

@@ -279,11 +279,13 @@ bool CMainFrame::CreateStatusBar() {
 void CMainFrame::ShowStatusBarMenu() {
   std::unique_ptr<QMenu> menu(CreateStatusBarMenu(statusBar(), this));
   if (menu->isEmpty()) return;
-  // Above the first pane, where a click on it opens its menu; above the
-  // bar's place while the bar is hidden.
-  menu->exec(m_encodingPane && m_encodingPane->isVisible()
-                 ? MenuPositionAbove(m_encodingPane, menu->sizeHint())
-                 : m_mdiArea->mapToGlobal(m_mdiArea->rect().bottomLeft()) - QPoint(0, menu->sizeHint().height()));
+  // Above the first pane shown, where a click on it opens its menu; above
+  // the bar's place while the bar is hidden.
+  const CMenuPane* first = nullptr;
+  for (const CMenuPane* pane : statusBar()->findChildren<CMenuPane*>())
+    if (pane->isVisible() && !pane->text().isEmpty() && (!first || pane->x() < first->x())) first = pane;
+  menu->exec(first ? MenuPositionAbove(first, menu->sizeHint())
+                   : m_mdiArea->mapToGlobal(m_mdiArea->rect().bottomLeft()) - QPoint(0, menu->sizeHint().height()));
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {

@@ -2,12 +2,16 @@
 #include "app/menu_pane.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolTip>
 #include <algorithm>
 #include <memory>
+
+#include "insert/ui/message_text_wrap.h"
 
 namespace lumbrel {
 
@@ -15,6 +19,13 @@ CMenuPane::CMenuPane(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setAlignment(Qt::AlignCenter);
   setCursor(Qt::PointingHandCursor);
+}
+
+void CMenuPane::SetTip(const QString& text) {
+  // Lines about as wide as a message box's.
+  constexpr int kTipWidth = 400;
+  const QString tip = WrappedText(text, QFontMetrics(QToolTip::font()), kTipWidth);
+  if (tip != toolTip()) setToolTip(tip);
 }
 
 void CMenuPane::PopUpMenu() {

@@ -27,6 +27,9 @@ class CMenuPane : public QLabel {
   void PopUpMenu();
 
  protected:
+  // Sets the tooltip, its lines broken between phrases as a box's are.
+  void SetTip(const QString& text);
+
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 };

@@ -62,6 +62,15 @@ constexpr Entry kTexts[] = {
     {SaveRelabelledAsk, "%1で|保存します。"},
     {RelabelNote, "ﾍﾟｰｼﾞの|文字ｺｰﾄﾞの宣言|(meta charset、|XML宣言)も|%1に|書き換えます。|[元に戻す]で|戻せます。"},
     {HelpFileMissing, "ﾍﾙﾌﾟ ﾌｧｲﾙ|「%1」を|開けません。"},
+    {LeftCopyAsk,
+     "Lumbrelが|前回|「%1」の|保存中に|正しく|終了しなかったため、|保存前の内容が|残っています。\n"
+     "保存を始めた日時: %2\n"
+     "%3\n"
+     "保存前の内容に|戻しますか? [後で]を選ぶと、|次に|起動したときに|もう一度|たずねます。"},
+    {LeftCopyFileTorn, "ﾌｧｲﾙは|書き込みの|途中で|止まったため、|壊れているおそれが|あります。"},
+    {LeftCopyFileGone, "ﾌｧｲﾙは|見つかりません。|元に戻すと、|保存前の内容で|ﾌｧｲﾙを|作り直します。"},
+    {LeftCopyRestoreFailed,
+     "ﾌｧｲﾙ|「%1」を|保存前の内容に|戻せませんでした。\n保存前の内容は|「%2」に|残してあります。\n(%3)"},
     {ButtonYes, "はい(&Y)"},
     {ButtonNo, "いいえ(&N)"},
     {ButtonCancel, "ｷｬﾝｾﾙ"},
@@ -72,6 +81,7 @@ constexpr Entry kTexts[] = {
     {ButtonRecover, "復元(&R)"},
     {ButtonDiscard, "破棄(&D)"},
     {ButtonLater, "後で(&L)"},
+    {ButtonRestore, "元に戻す(&R)"},
     {KeptAsBytes, "ﾊﾞｲﾄ列のまま"},
     {EncodingPaneTip, "文字ｺｰﾄﾞ: %1\nｸﾘｯｸするか|F8を押すと、|別の文字ｺｰﾄﾞで|開き直すか|保存できます。"},
     {KeptAsBytesTip,
@@ -79,6 +89,9 @@ constexpr Entry kTexts[] = {
      "保存しても|ﾊﾞｲﾄは|変わりません。"},
     {ReopenInEncodingMenu, "文字ｺｰﾄﾞを指定して開き直す(&R)"},
     {SaveInEncodingMenu, "文字ｺｰﾄﾞを指定して保存(&S)"},
+    {LineEndPaneTip, "保存するときの改行ｺｰﾄﾞ: %1\nｸﾘｯｸするかF8を押すと、|改行ｺｰﾄﾞを|指定して|保存できます。"},
+    {SaveWithCrLfMenu, "CRLFで保存(&C)"},
+    {SaveWithLfMenu, "LFで保存(&L)"},
     {MoreWindowsEntry, "ｳｨﾝﾄﾞｳの選択(&W)..."},
     {MoreWindowsTitle, "ｳｨﾝﾄﾞｳの選択"},
     {MoreWindowsLabel, "ｳｨﾝﾄﾞｳ(&W):"},

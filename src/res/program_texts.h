@@ -43,6 +43,11 @@ enum class ProgramText : int {
   SaveRelabelledAsk,  // %1 the encoding
   RelabelNote,  // %1 the encoding
   HelpFileMissing,
+  // A save cut short by a crash: the bytes from before it are left.
+  LeftCopyAsk,  // %1 the file, %2 when the save began, %3 what became of the file (below)
+  LeftCopyFileTorn,
+  LeftCopyFileGone,
+  LeftCopyRestoreFailed,  // %2 the copy, %3 the system's reason
   // Buttons.
   ButtonYes,
   ButtonNo,
@@ -54,12 +59,17 @@ enum class ProgramText : int {
   ButtonRecover,
   ButtonDiscard,
   ButtonLater,
+  ButtonRestore,
   // The encoding pane.
   KeptAsBytes,
   EncodingPaneTip,  // %1 the encoding
   KeptAsBytesTip,
   ReopenInEncodingMenu,
   SaveInEncodingMenu,
+  // The line-end pane.
+  LineEndPaneTip,  // %1 CRLF or LF
+  SaveWithCrLfMenu,
+  SaveWithLfMenu,
   // The Window menu's entry past the ninth window and the list it opens.
   MoreWindowsEntry,
   MoreWindowsTitle,

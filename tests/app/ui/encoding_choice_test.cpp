@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/encoding_pane.h"
+#include "app/line_end_pane.h"
 #include "app_fixture.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "res/command_table.h"
@@ -198,11 +199,25 @@ TEST_F(EncodingChoiceTest, ThePaneIsFoundAndItsMenuReachedFromTheKeyboard) {
   }
   EXPECT_EQ(entries.size(), 2 + 9 + 8);
 
-  // F8 brings up the same entries, as the status bar's menu.
+  // The line-end pane beside it is a menu pane too, its mode marked alone.
+  CLineEndPane* lineEnds = Frame()->LineEndPane();
+  EXPECT_EQ(lineEnds->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_FALSE(lineEnds->toolTip().isEmpty());
+  std::unique_ptr<QMenu> modes(lineEnds->CreateMenu(Frame()));
+  QStringList modeEntries;
+  for (QAction* a : modes->actions()) {
+    modeEntries.append(a->text());
+    EXPECT_EQ(a->isChecked(), a->text() == "CRLFで保存(&C)");
+    EXPECT_EQ(a->isCheckable(), a->isChecked());
+  }
+  EXPECT_EQ(modeEntries, (QStringList{"CRLFで保存(&C)", "LFで保存(&L)"}));
+
+  // F8 brings up both panes' entries, in the order the panes stand.
   QStringList shown;
   QTimer::singleShot(100, [&shown] {
     if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
       for (QAction* sub : popup->actions()) {
+        if (sub->isSeparator()) continue;
         shown.append(sub->text());
         if (sub->menu())
           for (QAction* e : sub->menu()->actions()) shown.append(e->text());
@@ -214,7 +229,7 @@ TEST_F(EncodingChoiceTest, ThePaneIsFoundAndItsMenuReachedFromTheKeyboard) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
   QTest::keyClick(&View()->GetEdit(), Qt::Key_F8);
   Settle();
-  EXPECT_EQ(shown, entries);
+  EXPECT_EQ(shown, modeEntries + entries);
 }
 
 TEST_F(EncodingChoiceTest, SaveAsAnotherEncodingIsKeptForSave) {
