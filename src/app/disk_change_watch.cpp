@@ -8,9 +8,10 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/app_name.h"
 #include "app/doc_manager.h"
+#include "app/res_qt.h"
 #include "editor/ui/lumbrel_doc.h"
+#include "insert/ui/app_message_box.h"
 
 namespace lumbrel {
 
@@ -22,25 +23,9 @@ constexpr int kSettleMs = 200;
 // While a dialog is up the user is busy with it.
 constexpr int kModalRetryMs = 200;
 
-// %1 is the file's path.
-const char* const kChangedAsk =
-    "ファイル \"%1\" はほかのプログラムによって変更されました。\n読み込み直しますか?";
-const char* const kChangedModifiedAsk =
-    "ファイル \"%1\" はほかのプログラムによって変更されました。\n"
-    "この文書には保存していない変更があります。読み込み直すと、その変更は失われます。\n"
-    "読み込み直しますか?";
-const char* const kDeletedTell =
-    "ファイル \"%1\" はほかのプログラムによって削除されたか、名前を変更されました。\n"
-    "文書はそのまま残っています。保存すると、ファイルを作り直します。";
-const char* const kNotAFileTell =
-    "ファイル \"%1\" はほかのプログラムによって、ﾌｫﾙﾀﾞなどファイルでないものに置き換えられました。\n"
-    "文書はそのまま残っています。保存するには、[名前を付けて保存] でほかの名前を選んでください。";
-const char* const kOverwriteAsk =
-    "ファイル \"%1\" は読み込んだ後にほかのプログラムによって変更されています。\n"
-    "上書きすると、その変更は失われます。上書きしますか?";
-
-QString Text(const char* text, const CLumbrelDoc* doc) {
-  return QString::fromUtf8(text).arg(QDir::toNativeSeparators(doc->GetPathName()));
+// The file's path as the texts name it.
+QString Text(ProgramText text, const CLumbrelDoc* doc) {
+  return ProgramQText(text, {QDir::toNativeSeparators(doc->GetPathName())});
 }
 
 }  // namespace
@@ -105,13 +90,12 @@ void CDiskChangeWatch::Check(CLumbrelDoc* doc) {
     // The text is all that is left of the file: closing must not drop it
     // unasked.
     doc->SetModifiedFlag(true);
-    QMessageBox box(QMessageBox::NoIcon, AppName(), Text(now.exists ? kNotAFileTell : kDeletedTell, doc),
-                    QMessageBox::Ok, m_boxParent);
-    box.exec();
+    ShowAppMessage(m_boxParent, Text(now.exists ? ProgramText::NotAFileTell : ProgramText::DeletedOnDiskTell, doc));
     return;
   }
   const bool modified = doc->IsModified();
-  if (!AskYesNo(Text(modified ? kChangedModifiedAsk : kChangedAsk, doc), !modified)) return;
+  if (!AskYesNo(Text(modified ? ProgramText::ChangedOnDiskModifiedAsk : ProgramText::ChangedOnDiskAsk, doc), !modified))
+    return;
   const QPointer<CLumbrelDoc> alive(doc);
   m_docs->ReloadDocument(doc);
   if (alive) m_noticed.remove(doc);
@@ -121,19 +105,22 @@ bool CDiskChangeWatch::ConfirmOverwrite(CLumbrelDoc* doc) {
   const FileStamp now = FileStamp::Of(QFile::encodeName(doc->GetPathName()).toStdString());
   // A deleted file is made again without asking; so is one never read.
   if (!now.exists || !doc->DiskStamp().exists || now == doc->DiskStamp()) return true;
-  QMessageBox box(QMessageBox::Warning, AppName(), Text(kOverwriteAsk, doc), QMessageBox::Ok | QMessageBox::Cancel,
-                  m_boxParent);
-  box.button(QMessageBox::Ok)->setText(QStringLiteral("上書き(&O)"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+  QMessageBox box(m_boxParent);
+  SetUpQuestion(box, Text(ProgramText::OverwriteChangedAsk, doc));
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  box.button(QMessageBox::Ok)->setText(ProgramQText(ProgramText::ButtonOverwrite));
+  box.button(QMessageBox::Cancel)->setText(ProgramQText(ProgramText::ButtonCancel));
   box.setDefaultButton(QMessageBox::Cancel);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok;
 }
 
 bool CDiskChangeWatch::AskYesNo(const QString& text, bool yesByDefault) {
-  QMessageBox box(QMessageBox::Question, AppName(), text, QMessageBox::Yes | QMessageBox::No, m_boxParent);
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+  QMessageBox box(m_boxParent);
+  SetUpQuestion(box, text);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.button(QMessageBox::Yes)->setText(ProgramQText(ProgramText::ButtonYes));
+  box.button(QMessageBox::No)->setText(ProgramQText(ProgramText::ButtonNo));
   box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;

@@ -18,7 +18,7 @@
 #include "app/res_qt.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
-#include "insert/ui/message_text_wrap.h"
+#include "insert/ui/app_message_box.h"
 #include "res/command_table.h"
 
 namespace lumbrel {
@@ -26,7 +26,7 @@ namespace lumbrel {
 namespace {
 
 QStringList NameFilters() {
-  return {Str(DocString(DocField::FilterName)), QStringLiteral("すべてのﾌｧｲﾙ (*.*)")};
+  return {Str(DocString(DocField::FilterName)), ProgramQText(ProgramText::AllFilesFilter)};
 }
 
 void MakeCurrentDirectoryOf(const QString& file) { QDir::setCurrent(QFileInfo(file).absolutePath()); }
@@ -168,7 +168,7 @@ void CDocManager::OpenRecentFile(int index) {
 }
 
 QString CDocManager::PromptOpenFileName() {
-  QFileDialog dialog(m_frame, QStringLiteral("開く"), QDir::currentPath());
+  QFileDialog dialog(m_frame, ProgramQText(ProgramText::OpenDialogTitle), QDir::currentPath());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -180,7 +180,7 @@ QString CDocManager::PromptOpenFileName() {
 }
 
 QString CDocManager::PromptSaveFileName(const QString& proposed) {
-  QFileDialog dialog(m_frame, QStringLiteral("名前を付けて保存"), QDir::currentPath());
+  QFileDialog dialog(m_frame, ProgramQText(ProgramText::SaveAsDialogTitle), QDir::currentPath());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -239,9 +239,15 @@ bool CDocManager::SaveDocument(CLumbrelDoc* doc, const QString& path) {
 
 void CDocManager::ReopenAs(CLumbrelDoc* doc, const TextEncoding& encoding) {
   if (!doc || doc->GetPathName().isEmpty()) return;
-  if (doc->IsModified() &&
-      !AskReopenDroppingChanges(m_frame, QDir::toNativeSeparators(doc->GetPathName()), encoding))
-    return;
+  if (doc->IsModified()) {
+    // Whether the bytes fit first: dropping the changes is asked about only
+    // when the reopen can happen.
+    if (const CLumbrelDoc::FileResult fits = doc->CheckReopenAs(encoding); !fits) {
+      ShowError(fits.message);
+      return;
+    }
+    if (!AskReopenDroppingChanges(m_frame, QDir::toNativeSeparators(doc->GetPathName()), encoding)) return;
+  }
   const CLumbrelDoc::FileResult result = doc->ReloadAs(encoding);
   if (!result) {
     ShowError(result.message);
@@ -281,12 +287,12 @@ bool CDocManager::SaveModified(CLumbrelDoc* doc) {
   if (!doc->IsModified()) return true;
   const QString name = doc->GetPathName().isEmpty() ? doc->GetTitle()
                                                     : QDir::toNativeSeparators(doc->GetPathName());
-  QMessageBox box(QMessageBox::Warning, AppName(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                  m_frame);
-  SetWrappedText(box, QStringLiteral("%1 への変更を保存しますか?").arg(name));
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+  QMessageBox box(m_frame);
+  SetUpQuestion(box, ProgramQText(ProgramText::SaveChangesAsk, {name}));
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  box.button(QMessageBox::Yes)->setText(ProgramQText(ProgramText::ButtonYes));
+  box.button(QMessageBox::No)->setText(ProgramQText(ProgramText::ButtonNo));
+  box.button(QMessageBox::Cancel)->setText(ProgramQText(ProgramText::ButtonCancel));
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (box.exec()) {
@@ -357,10 +363,6 @@ void CDocManager::AddToRecent(const QString& path) {
   m_frame->SetRecentFiles(m_recent->Files());
 }
 
-void CDocManager::ShowError(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, AppName(), QString(), QMessageBox::Ok, m_frame);
-  SetWrappedText(box, text);
-  box.exec();
-}
+void CDocManager::ShowError(const QString& text) { ShowAppMessage(m_frame, text); }
 
 }  // namespace lumbrel

@@ -2,9 +2,11 @@
 #include "app/encoding_pane.h"
 
 #include <QMenu>
-#include <QMouseEvent>
-#include <memory>
+#include <functional>
+#include <vector>
 
+#include "app/menu_marks.h"
+#include "app/res_qt.h"
 #include "editor/ui/lumbrel_doc.h"
 
 namespace lumbrel {
@@ -13,16 +15,21 @@ namespace {
 
 QString Name(const TextEncoding& e) { return QString::fromStdString(DisplayName(e)); }
 
-const char* const kBytesTip =
-    "どの文字コードとしても元のバイトに戻せないため、ファイルのバイトをそのまま開いています。\n"
-    "保存してもバイトは変わりません。";
+// The encodings of a submenu, each with its number as access key.
+void AddEncodings(QMenu* menu, const std::vector<TextEncoding>& list, const TextEncoding& current,
+                  const std::function<void(const TextEncoding&)>& chosen) {
+  int n = 0;
+  for (const TextEncoding& e : list) {
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(Name(e)));
+    if (e == current) MarkAsCurrent(a);
+    QObject::connect(a, &QAction::triggered, menu, [chosen, e] { chosen(e); });
+  }
+}
 
 }  // namespace
 
-CEncodingPane::CEncodingPane(QWidget* parent) : QLabel(parent) {
+CEncodingPane::CEncodingPane(QWidget* parent) : CMenuPane(parent) {
   setObjectName(QStringLiteral("encodingPane"));
-  setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  setAlignment(Qt::AlignCenter);
   setMinimumWidth(fontMetrics().horizontalAdvance(Name(kUtf16LeBom)) + 8);
 }
 
@@ -30,7 +37,12 @@ void CEncodingPane::ShowDocument(CLumbrelDoc* doc) {
   m_doc = doc;
   const QString text = doc ? Name(doc->GetEncoding()) : QString();
   if (text != this->text()) setText(text);
-  setToolTip(doc && doc->GetEncoding().IsBytes() ? QString::fromUtf8(kBytesTip) : QString());
+  QString tip;
+  if (doc) {
+    tip = ProgramQText(ProgramText::EncodingPaneTip, {text});
+    if (doc->GetEncoding().IsBytes()) tip += QLatin1Char('\n') + ProgramQText(ProgramText::KeptAsBytesTip);
+  }
+  SetTip(tip);
 }
 
 QMenu* CEncodingPane::CreateMenu(QWidget* parent) {
@@ -38,34 +50,18 @@ QMenu* CEncodingPane::CreateMenu(QWidget* parent) {
   if (!m_doc) return menu;
   QPointer<CLumbrelDoc> doc = m_doc;
   const TextEncoding current = doc->GetEncoding();
-  QMenu* reopen = menu->addMenu(QStringLiteral("文字コードを指定して開き直す(&R)"));
+  QMenu* reopen = menu->addMenu(ProgramQText(ProgramText::ReopenInEncodingMenu));
   reopen->setEnabled(!doc->GetPathName().isEmpty());
-  QMenu* save = menu->addMenu(QStringLiteral("文字コードを指定して保存(&S)"));
+  QMenu* save = menu->addMenu(ProgramQText(ProgramText::SaveInEncodingMenu));
   std::vector<TextEncoding> reopenList = ChoosableEncodings();
   reopenList.push_back(kBytes);
-  for (const TextEncoding& e : reopenList) {
-    QAction* a = reopen->addAction(Name(e));
-    a->setCheckable(true);
-    a->setChecked(e == current);
-    connect(a, &QAction::triggered, this, [this, doc, e] {
-      if (doc) emit reopenRequested(doc, e);
-    });
-  }
-  for (const TextEncoding& e : ChoosableEncodings()) {
-    QAction* a = save->addAction(Name(e));
-    a->setCheckable(true);
-    a->setChecked(e == current);
-    connect(a, &QAction::triggered, this, [this, doc, e] {
-      if (doc) emit saveRequested(doc, e);
-    });
-  }
+  AddEncodings(reopen, reopenList, current, [this, doc](const TextEncoding& e) {
+    if (doc) emit reopenRequested(doc, e);
+  });
+  AddEncodings(save, ChoosableEncodings(), current, [this, doc](const TextEncoding& e) {
+    if (doc) emit saveRequested(doc, e);
+  });
   return menu;
-}
-
-void CEncodingPane::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !m_doc) return QLabel::mousePressEvent(event);
-  std::unique_ptr<QMenu> menu(CreateMenu(this));
-  menu->exec(mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
 }
 
 }  // namespace lumbrel

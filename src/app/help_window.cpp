@@ -4,13 +4,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/app_name.h"
 #include "app/res_qt.h"
+#include "insert/ui/app_message_box.h"
 #include "res/command_table.h"
 
 namespace lumbrel {
@@ -20,7 +19,7 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_brows
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_browser);
   m_browser->setOpenExternalLinks(false);
-  setWindowTitle(LoadQString(IDR_MAINFRAME) + QStringLiteral(" ﾍﾙﾌﾟ"));
+  setWindowTitle(ProgramQText(ProgramText::HelpWindowTitle));
   setWindowIcon(LoadIcon(IDR_MAINFRAME));
   resize(560, 480);
 }
@@ -34,10 +33,7 @@ QString CHelpWindow::TopicAnchor(int context) { return QStringLiteral("context-%
 bool CHelpWindow::ShowTopic(int context) {
   const QString path = HelpFilePath();
   if (!QFileInfo(path).isReadable()) {
-    QMessageBox box(QMessageBox::NoIcon, AppName(),
-                    QStringLiteral("ﾍﾙﾌﾟ ﾌｧｲﾙ \"%1\" を開けません。").arg(QDir::toNativeSeparators(path)),
-                    QMessageBox::Ok, parentWidget());
-    box.exec();
+    ShowAppMessage(parentWidget(), ProgramQText(ProgramText::HelpFileMissing, {QDir::toNativeSeparators(path)}));
     return false;
   }
   QUrl url = QUrl::fromLocalFile(path);

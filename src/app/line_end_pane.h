@@ -5,9 +5,9 @@
 // are written as they are.
 #pragma once
 
-#include <QLabel>
 #include <QPointer>
 
+#include "app/menu_pane.h"
 #include "editor/line_ends.h"
 #include "editor/ui/lumbrel_doc.h"
 
@@ -15,7 +15,7 @@ class QMenu;
 
 namespace lumbrel {
 
-class CLineEndPane : public QLabel {
+class CLineEndPane : public CMenuPane {
   Q_OBJECT
 
  public:
@@ -26,13 +26,10 @@ class CLineEndPane : public QLabel {
   CLumbrelDoc* Document() const { return m_doc; }
 
   // The menu a click brings up; owned by the caller.
-  QMenu* CreateMenu(QWidget* parent);
+  QMenu* CreateMenu(QWidget* parent) override;
 
  signals:
   void saveRequested(CLumbrelDoc* doc, lumbrel::LineEndMode mode);
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   QPointer<CLumbrelDoc> m_doc;

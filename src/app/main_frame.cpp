@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <memory>
 
 #include "app/lock_keys.h"
 
@@ -28,7 +29,9 @@
 #include "app/line_end_pane.h"
 #include "app/help_window.h"
 #include "app/mdi_layout.h"
+#include "app/menu_pane.h"
 #include "app/res_qt.h"
+#include "app/window_list_menu.h"
 #include "res/document_window_menu.h"
 #include "editor/ui/lumbrel_view.h"
 
@@ -51,12 +54,11 @@ QStringList LocalFiles(const QMimeData* mime) {
   return files;
 }
 
-// A file name or a window title as a menu shows it: its "&" are its own,
-// not access keys.
-QString MenuLiteral(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
 // Marks a document window made while the main window was hidden.
 constexpr char kPlaceOnShow[] = "lumbrelPlaceOnShow";
+
+// Opens the status bar's menu: a key the text and the menus leave free.
+constexpr Qt::Key kStatusBarMenuKey = Qt::Key_F8;
 
 // How often the update handlers run besides the events that prompt them.
 constexpr int kIdleUpdateMs = 250;
@@ -173,8 +175,7 @@ void CMainFrame::CreateMenus() {
     m_menuBars.insert(resource, bar);
   }
   // The Window menu lists the open document windows after its commands.
-  QMenu* window = m_popups[IDR_LUMBRELTYPE].value(4);
-  connect(window, &QMenu::aboutToShow, this, [this, window] { FillWindowMenu(window); });
+  new CWindowListMenu(m_popups[IDR_LUMBRELTYPE].value(4), m_mdiArea);
 }
 
 QMenu* CMainFrame::PopupMenu(int resource, int index) const { return m_popups.value(resource).value(index); }
@@ -184,28 +185,6 @@ void CMainFrame::ShowMenu(int resource) {
   m_menuResource = resource;
   menuBar()->clear();
   menuBar()->addActions(m_menuBars.value(resource));
-}
-
-void CMainFrame::FillWindowMenu(QMenu* menu) {
-  for (QAction* a : m_windowListActions) {
-    menu->removeAction(a);
-    a->deleteLater();
-  }
-  m_windowListActions.clear();
-  const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
-  if (windows.isEmpty()) return;
-  m_windowListActions.append(menu->addSeparator());
-  int n = 1;
-  for (QMdiSubWindow* w : windows) {
-    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n++).arg(MenuLiteral(w->windowTitle())));
-    a->setCheckable(true);
-    a->setChecked(w == m_mdiArea->currentSubWindow());
-    a->setStatusTip(LoadQString(AFX_IDS_WINDOW_PROMPT));
-    connect(a, &QAction::triggered, this, [this, w = QPointer<QMdiSubWindow>(w)] {
-      if (w) m_mdiArea->setActiveSubWindow(w);
-    });
-    m_windowListActions.append(a);
-  }
 }
 
 void CMainFrame::CreateAccelerators() {
@@ -242,7 +221,7 @@ void CMainFrame::CreateAccelerators() {
 bool CMainFrame::CreateToolBar() {
   m_toolBar = new QToolBar(this);
   m_toolBar->setObjectName(QStringLiteral("toolBar"));
-  m_toolBar->setWindowTitle(QStringLiteral("ﾂｰﾙ ﾊﾞｰ"));
+  m_toolBar->setWindowTitle(ProgramQText(ProgramText::ToolBarTitle));
   m_toolBar->setIconSize(QSize(kToolbarPictureWidth, kToolbarPictureHeight));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   m_toolBar->setMovable(true);
@@ -279,6 +258,12 @@ bool CMainFrame::CreateStatusBar() {
   bar->addPermanentWidget(m_lineEndPane);
   m_encodingPane = new CEncodingPane(bar);
   bar->addPermanentWidget(m_encodingPane);
+  // The panes' menus from the keyboard.
+  auto* paneKey = new QAction(this);
+  paneKey->setShortcut(kStatusBarMenuKey);
+  paneKey->setShortcutContext(Qt::WindowShortcut);
+  connect(paneKey, &QAction::triggered, this, [this] { ShowStatusBarMenu(); });
+  addAction(paneKey);
   for (int id : StatusIndicators()) {
     if (id == ID_SEPARATOR) continue;
     auto* pane = new QLabel(bar);
@@ -289,6 +274,18 @@ bool CMainFrame::CreateStatusBar() {
     bar->addPermanentWidget(pane);
   }
   return true;
+}
+
+void CMainFrame::ShowStatusBarMenu() {
+  std::unique_ptr<QMenu> menu(CreateStatusBarMenu(statusBar(), this));
+  if (menu->isEmpty()) return;
+  // Above the first pane shown, where a click on it opens its menu; above
+  // the bar's place while the bar is hidden.
+  const CMenuPane* first = nullptr;
+  for (const CMenuPane* pane : statusBar()->findChildren<CMenuPane*>())
+    if (pane->isVisible() && !pane->text().isEmpty() && (!first || pane->x() < first->x())) first = pane;
+  menu->exec(first ? MenuPositionAbove(first, menu->sizeHint())
+                   : m_mdiArea->mapToGlobal(m_mdiArea->rect().bottomLeft()) - QPoint(0, menu->sizeHint().height()));
 }
 
 CChildFrame* CMainFrame::ActiveChild() const {
@@ -473,7 +470,7 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
     QAction* a = m_recentActions[i];
     const bool used = i < paths.size();
     a->setVisible(used);
-    if (used) a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(MenuLiteral(QDir::toNativeSeparators(paths[i]))));
+    if (used) a->setText(Str(NumberedEntryText(i + 1, QDir::toNativeSeparators(paths[i]).toStdString())));
   }
   m_actions[ID_FILE_MRU_FILE1]->setVisible(paths.isEmpty());
 }

@@ -96,7 +96,8 @@ class CMainFrame : public QMainWindow {
   void TakeBackActivation();
   QMenu* BuildPopup(int resource, const MenuItem& popup);
   void ShowMenu(int resource);
-  void FillWindowMenu(QMenu* menu);
+  // The menu panes' entries, for the keyboard.
+  void ShowStatusBarMenu();
   bool OnFrameCommand(int id);
   // The document windows' area, and what is left of it above the bars of
   // minimised windows.
@@ -116,7 +117,6 @@ class CMainFrame : public QMainWindow {
   QList<QAction*> m_recentActions;
   QMap<int, QList<QAction*>> m_menuBars;
   QMap<int, QList<QMenu*>> m_popups;
-  QList<QAction*> m_windowListActions;
   int m_menuResource = 0;
   QTimer* m_updateTimer = nullptr;
   QPointer<CHelpWindow> m_help;

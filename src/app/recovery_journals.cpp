@@ -17,14 +17,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/app_name.h"
 #include "app/doc_manager.h"
+#include "app/res_qt.h"
 #include "file/journal_writer.h"
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
 #include "file/posix_file.h"
 #include "file/state_folder.h"
+#include "insert/ui/app_message_box.h"
 
 namespace lumbrel {
 
@@ -32,14 +33,6 @@ namespace {
 
 const char kJournalSuffix[] = ".journal";
 const char kLockSuffix[] = ".lock";
-
-// %1 the program, %2 the file (or the untitled document's title), %3 when
-// the journal was written.
-const char* const kRecoverAsk =
-    "%1 が前回正しく終了しなかったため、保存されていない変更が残っています。\n"
-    "ファイル: %2\n"
-    "記録した日時: %3\n"
-    "復元しますか? [後で] を選ぶと、次に起動したときにもう一度たずねます。";
 
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -204,11 +197,11 @@ void CRecoveryJournals::OfferRecovery(CDocManager* docs, QWidget* boxParent) {
     const JournalEntry& e = orphan.entry;
     const QString name = e.path.empty() ? FromUtf8(e.title) : QDir::toNativeSeparators(FromUtf8(e.path));
     const QString when = QDateTime::fromMSecsSinceEpoch(e.writtenAtMs).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    QMessageBox box(QMessageBox::Question, AppName(), QString::fromUtf8(kRecoverAsk).arg(AppName(), name, when),
-                    QMessageBox::NoButton, boxParent);
-    QPushButton* recover = box.addButton(QStringLiteral("復元(&R)"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("破棄(&D)"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("後で(&L)"), QMessageBox::RejectRole);
+    QMessageBox box(boxParent);
+    SetUpQuestion(box, ProgramQText(ProgramText::RecoverAsk, {name, when}));
+    QPushButton* recover = box.addButton(ProgramQText(ProgramText::ButtonRecover), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(ProgramQText(ProgramText::ButtonDiscard), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(ProgramQText(ProgramText::ButtonLater), QMessageBox::RejectRole);
     box.setDefaultButton(recover);
     box.setEscapeButton(later);
     box.exec();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/res_qt.h"
 
+#include <vector>
+
 #include <QHash>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -102,6 +104,16 @@ std::optional<int> AcceleratorForKeyEvent(const QKeyEvent& event) {
   if (event.modifiers() & Qt::ControlModifier) mods |= kCtrl;
   if (event.modifiers() & Qt::AltModifier) mods |= kAlt;
   return AcceleratorCommand(*vk, mods);
+}
+
+QString ProgramQText(ProgramText id, const QStringList& args) {
+  std::vector<QByteArray> utf8;
+  utf8.reserve(static_cast<std::size_t>(args.size()));
+  for (const QString& a : args) utf8.push_back(a.toUtf8());
+  std::vector<std::string_view> views;
+  for (const QByteArray& a : utf8) views.emplace_back(a.constData(), static_cast<std::size_t>(a.size()));
+  const std::string text = FormatText(id, views);
+  return QString::fromStdString(text);
 }
 
 }  // namespace lumbrel

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command table's data in Qt's terms: strings, icons, toolbar pixmaps
-// and the key sequences of the accelerator table.
+// The command table's data and the program's texts in Qt's terms: strings,
+// icons, toolbar pixmaps and the key sequences of the accelerator table.
 #pragma once
 
 #include <QIcon>
@@ -8,12 +8,14 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "res/command_table.h"
 #include "res/pictures.h"
+#include "res/program_texts.h"
 
 class QKeyEvent;
 
@@ -22,6 +24,10 @@ namespace lumbrel {
 inline QString Str(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 // String `id` of the string table; empty without one.
 QString LoadQString(int id);
+
+// One of the program's texts with its arguments, phrase marks still in for
+// the wrapper (see WithoutPhraseMarks where none runs).
+QString ProgramQText(ProgramText id, const QStringList& args = {});
 
 // A picture in its palette; the background is transparent.
 QImage PictureImage(const Picture& picture);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "res/program_texts.h"
+
 namespace lumbrel {
 
 namespace {
@@ -42,7 +44,7 @@ bool IsLabelSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 std::ostream& operator<<(std::ostream& os, const TextEncoding& e) { return os << DisplayName(e); }
 
 std::string DisplayName(const TextEncoding& e) {
-  if (e.IsBytes()) return "バイト列のまま";
+  if (e.IsBytes()) return std::string(RawText(ProgramText::KeptAsBytes));
   return e.bom ? e.name + " (BOM)" : e.name;
 }
 

@@ -2,6 +2,7 @@
 #include "insert/body_tag.h"
 
 #include "assist/recolor.h"
+#include "res/program_texts.h"
 
 namespace lumbrel {
 
@@ -37,7 +38,7 @@ std::optional<int> FindOverlongBodyField(const BodyTagValues& values) {
 }
 
 std::string TooManyCharsMessage(int maxChars) {
-  return std::to_string(maxChars) + " 文字以内で入力してください。";
+  return FormatText(ProgramText::LengthAtMost, {std::to_string(maxChars)});
 }
 
 void InsertBodyElement(CEditSurface& s, const BodyTagValues& values) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "res/program_texts.h"
+
 #include "assist/recolor.h"
 
 namespace lumbrel {
@@ -56,7 +58,7 @@ std::optional<long long> ParseDialogInt(std::string_view text) {
 }
 
 std::string IntRangeMessage(int min, int max) {
-  return std::to_string(min) + " から " + std::to_string(max) + " までの整数を入力してください。";
+  return FormatText(ProgramText::IntegerInRange, {std::to_string(min), std::to_string(max)});
 }
 
 TableDlgCheck CheckTableDlg(std::string_view columnsText, std::string_view rowsText) {

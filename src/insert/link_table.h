@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/edit_surface.h"
+#include "res/program_texts.h"
 
 namespace lumbrel {
 
@@ -39,7 +40,7 @@ inline constexpr std::array<TableDlgField, 2> kTableDlgFields = {{
 // ("-0", "+0") does not parse, as there.
 std::optional<long long> ParseDialogInt(std::string_view text);
 
-inline constexpr std::string_view kNotIntegerMessage = "整数を入力してください。";
+inline const std::string_view kNotIntegerMessage = RawText(ProgramText::IntegerOnly);
 std::string IntRangeMessage(int min, int max);
 
 struct TableDlgResult {

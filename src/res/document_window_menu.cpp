@@ -26,6 +26,22 @@ constexpr Accelerator kKeys[] = {
 }  // namespace
 
 std::span<const WindowMenuItem> DocumentWindowMenu() { return kMenu; }
+
+std::vector<int> WindowMenuWindows(int count, int active) {
+  std::vector<int> listed;
+  for (int i = 0; i < count && i < kWindowMenuListed; ++i) listed.push_back(i);
+  if (active >= kWindowMenuListed && active < count) listed.back() = active;
+  return listed;
+}
+
+std::string NumberedEntryText(int number, std::string_view text) {
+  std::string entry = "&" + std::to_string(number) + " ";
+  for (char c : text) {
+    if (c == '&') entry += '&';
+    entry += c;
+  }
+  return entry;
+}
 std::span<const Accelerator> DocumentWindowKeys() { return kKeys; }
 
 }  // namespace lumbrel

@@ -68,7 +68,7 @@ TEST(ParseDialogInt, FrameworkRules) {
 }
 
 TEST(CheckTableDlg, ColumnsFirstThenRows) {
-  const std::string range = "1 から 99 までの整数を入力してください。";
+  const std::string range = "1から99までの整数を入力してください。";
   const std::string notInt = "整数を入力してください。";
   struct Case {
     const char* columns;

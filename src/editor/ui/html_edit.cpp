@@ -3,11 +3,10 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <algorithm>
 #include <utility>
 
-#include "app/app_name.h"
+#include "insert/ui/app_message_box.h"
 #include "assist/recolor.h"
 #include "assist/ui/completion_popup.h"
 #include "editor/ui/clipboard_offer.h"
@@ -28,11 +27,7 @@ constexpr Position kStyleChunk = 65536;
 // Room left after a whole text is put in, for the first keys typed.
 constexpr std::size_t kTypingRoom = 1 << 16;
 
-void ShowOwnerlessMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text),
-                  QMessageBox::Ok);
-  box.exec();
-}
+void ShowOwnerlessMessage(const std::string& text) { ShowAppMessage(nullptr, text); }
 
 }  // namespace
 

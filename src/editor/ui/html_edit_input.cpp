@@ -7,14 +7,13 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <map>
 #include <utility>
 
-#include "app/app_name.h"
 #include "editor/memory_surface.h"
+#include "insert/ui/app_message_box.h"
 #include "editor/ui/edit_keys.h"
 #include "assist/ui/completion_popup.h"
 #include "editor/ui/html_edit.h"
@@ -47,11 +46,7 @@ ScreenPoint CHtmlEdit::GetCaretScreenPos() const {
   return {global.x(), global.y()};
 }
 
-void CHtmlEdit::ShowMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, AppName(), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  box.exec();
-}
+void CHtmlEdit::ShowMessage(const std::string& text) { ShowAppMessage(this, text); }
 
 void CHtmlEdit::PostChar(int code) { QCoreApplication::postEvent(this, new PostedChar(code)); }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "editor/encoding_signs.h"
+#include "app/res_qt.h"
 #include "editor/text_archive.h"
 #include "file/encoding_converter.h"
 #include "file/encoding_detector.h"
@@ -23,36 +24,32 @@ namespace lumbrel {
 namespace {
 
 // The messages of a failed open or save; %1 is the file's path.
-const char* const kOpenFailed = "ファイル \"%1\" を開けません。";
-const char* const kReadFailed = "ファイル \"%1\" の読み込み中にエラーが発生しました。";
-const char* const kTooLarge =
-    "ファイル \"%1\" は大きすぎるため開けません。\n開けるのは 134,217,728 バイトまでです。";
-const char* const kNotInEncoding =
-    "ファイル \"%1\" は %2 として読むと元のバイトに戻せないため、開き直せません。\n文字コードは変わっていません。";
-const char* const kSaveFailed =
-    "ファイル \"%1\" に保存できませんでした。\n既存のファイルは変更されていません。";
-// A failed in-place save whose old bytes could not be written back; %2 is
+constexpr ProgramText kOpenFailed = ProgramText::OpenFailed;
+constexpr ProgramText kReadFailed = ProgramText::ReadFailed;
+constexpr ProgramText kTooLarge = ProgramText::TooLarge;
+// A failed in-place save whose old bytes could not be written back names
 // the safe copy that holds them.
-const char* const kSaveFailedCopyKept =
-    "ファイル \"%1\" に保存できませんでした。\nファイルの元の内容は \"%2\" に残してあります。";
+constexpr ProgramText kSaveFailed = ProgramText::SaveFailed;
+constexpr ProgramText kSaveFailedCopyKept = ProgramText::SaveFailedCopyKept;
 // A save in place refused because the safe copy had nowhere to go; %2 is
 // the folder for safe copies.
-const char* const kSaveFailedNoCopy =
-    "ファイル \"%1\" に保存できませんでした。\n"
-    "元の内容の控えを置くﾌｫﾙﾀﾞ \"%2\" を使えないため、ファイルには書き込んでいません。";
+constexpr ProgramText kSaveFailedNoCopy = ProgramText::SaveFailedNoCopy;
 // The new bytes are in the file, but the disk did not confirm it.
-const char* const kSaveUnconfirmed =
-    "ファイル \"%1\" に保存しましたが、ディスクに書き込まれたことを確かめられませんでした。\n"
-    "文書は変更されたままにしてあります。もう一度保存してください。";
+constexpr ProgramText kSaveUnconfirmed = ProgramText::SaveUnconfirmed;
 
-CLumbrelDoc::FileResult Failure(const char* text, const QString& path, const QString& reason = {},
+CLumbrelDoc::FileResult Failure(ProgramText text, const QString& path, const QString& reason = {},
                                 const QString& copy = {}) {
-  const QString file = QDir::toNativeSeparators(path);
-  QString message = copy.isEmpty() ? QString::fromUtf8(text).arg(file)
-                                   : QString::fromUtf8(text).arg(file, QDir::toNativeSeparators(copy));
+  QString message = ProgramQText(text, {QDir::toNativeSeparators(path), QDir::toNativeSeparators(copy)});
   // The system's own words for the cause (disk full, no permission, ...).
-  if (!reason.isEmpty()) message += QStringLiteral("\n(%1)").arg(reason);
+  if (!reason.isEmpty()) message += QLatin1Char('\n') + ProgramQText(ProgramText::SystemReason, {reason});
   return {false, message, std::nullopt, std::nullopt};
+}
+
+CLumbrelDoc::FileResult NotInEncoding(const QString& path, const TextEncoding& encoding) {
+  return {false,
+          ProgramQText(ProgramText::NotInEncoding,
+                       {QDir::toNativeSeparators(path), QString::fromStdString(DisplayName(encoding))}),
+          std::nullopt, std::nullopt};
 }
 
 // A file opened as its bytes keeps its line ends as they are.
@@ -194,10 +191,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   // From here on the pieces hold the text.
   // Shift_JIS keeps the file's own codes for characters that have two.
   const TextEncoding withCodes = WithFileCodes(encoding, bytes);
-  if (!DecodeInPlace(bytes, withCodes))
-    return {false, QString::fromUtf8(kNotInEncoding)
-                       .arg(QDir::toNativeSeparators(m_path), QString::fromStdString(DisplayName(encoding))),
-            std::nullopt, std::nullopt};
+  if (!DecodeInPlace(bytes, withCodes)) return NotInEncoding(m_path, encoding);
   const LineEndMode lineEnds = encoding.IsBytes() ? LineEndMode::AsIs : LineEndModeOf(bytes);
   const bool wasModified = IsModified();
   SetModifiedFlag(true);
@@ -210,6 +204,18 @@ CLumbrelDoc::FileResult CLumbrelDoc::ReloadAs(const TextEncoding& encoding) {
   SetEncoding(withCodes);
   SetLineEndMode(lineEnds);
   m_diskStamp = stamp;
+  return {};
+}
+
+CLumbrelDoc::FileResult CLumbrelDoc::CheckReopenAs(const TextEncoding& encoding) const {
+  CLumbrelView* view = GetFirstView();
+  if (!view || m_path.isEmpty()) return {};
+  FileLoadArchive ar;
+  if (!ar.Open(m_path)) return Failure(kOpenFailed, m_path);
+  if (ar.Size() > view->GetSurface().GetTextLimit()) return Failure(kTooLarge, m_path);
+  TextPieces bytes;
+  if (!ar.ReadAll(bytes)) return Failure(kReadFailed, m_path);
+  if (!DecodeInPlace(bytes, WithFileCodes(encoding, bytes))) return NotInEncoding(m_path, encoding);
   return {};
 }
 

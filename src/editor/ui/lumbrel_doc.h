@@ -70,6 +70,10 @@ class CLumbrelDoc : public QObject {
   // undo history, the selection, the modified flag and the encoding stay as
   // they were.
   FileResult ReloadAs(const TextEncoding& encoding);
+  // Whether ReloadAs would take the file as it is now: the same checks,
+  // with nothing in the document changed. Asked before the user is asked
+  // to drop changes, so that a refusal never follows a yes.
+  FileResult CheckReopenAs(const TextEncoding& encoding) const;
 
   // How the file's bytes are read and written: decided on load, UTF-8 for
   // a new document, changed by the user.

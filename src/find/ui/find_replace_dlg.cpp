@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/res_qt.h"
 #include "insert/ui/dialog_template.h"
 
 namespace lumbrel {
@@ -74,7 +75,7 @@ CFindReplaceDialog::CFindReplaceDialog(FindDialogKind kind, const std::string& f
     m_replaceAll = new QPushButton(QStringLiteral("すべて置換(&A)"), this);
     PlaceControl(*this, *m_replaceAll, t.replaceAll);
   }
-  m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+  m_cancel = new QPushButton(ProgramQText(ProgramText::ButtonCancel), this);
   PlaceControl(*this, *m_cancel, t.cancel);
 
   // Tab order: the texts, the boxes, then the buttons from the top.

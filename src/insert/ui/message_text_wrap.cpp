@@ -5,82 +5,21 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStringList>
 #include <algorithm>
+
+#include "res/message_wrap.h"
 
 namespace lumbrel {
 
-namespace {
-
-// The pieces between break chances: each ends after a space or a folder
-// separator.
-QStringList Pieces(const QString& line) {
-  QStringList pieces;
-  QString piece;
-  for (QChar c : line) {
-    piece += c;
-    if (c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\')) {
-      pieces.append(piece);
-      piece.clear();
-    }
-  }
-  if (!piece.isEmpty()) pieces.append(piece);
-  return pieces;
-}
-
-// A piece wider than a line, cut between characters (never inside a
-// surrogate pair).
-QStringList Cut(const QString& piece, const std::function<int(const QString&)>& advance, int width) {
-  QStringList parts;
-  QString part;
-  for (qsizetype i = 0; i < piece.size(); ++i) {
-    QString next = piece.mid(i, piece[i].isHighSurrogate() && i + 1 < piece.size() ? 2 : 1);
-    i += next.size() - 1;
-    if (!part.isEmpty() && advance(part + next) > width) {
-      parts.append(part);
-      part.clear();
-    }
-    part += next;
-  }
-  if (!part.isEmpty()) parts.append(part);
-  return parts;
-}
-
-// A space where a line is broken is not shown, so it takes no room.
-QString WithoutTrailingSpaces(QString s) {
-  while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-  return s;
-}
-
-QString WrapLine(const QString& text, const std::function<int(const QString&)>& advance, int width) {
-  QStringList lines;
-  QString line;
-  auto fits = [&](const QString& s) { return advance(WithoutTrailingSpaces(s)) <= width; };
-  for (const QString& piece : Pieces(text)) {
-    if (fits(line + piece)) {
-      line += piece;
-      continue;
-    }
-    if (!line.isEmpty()) lines.append(line);
-    line.clear();
-    if (fits(piece)) {
-      line = piece;
-      continue;
-    }
-    QStringList parts = Cut(piece, advance, width);
-    line = parts.takeLast();
-    lines.append(parts);
-  }
-  lines.append(line);
-  return lines.join(QChar(QChar::LineSeparator));
-}
-
-}  // namespace
-
-QString WrapAtWordsAndPaths(const QString& text, const std::function<int(const QString&)>& advance, int width) {
-  QStringList out;
-  for (const QString& line : text.split(QLatin1Char('\n'))) out.append(WrapLine(line, advance, width));
-  return out.join(QLatin1Char('\n'));
+QString WrappedText(const QString& text, const QFontMetrics& metrics, int width) {
+  const QByteArray utf8 = text.toUtf8();
+  const std::string wrapped = WrapMessage(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+      [&](std::string_view s) {
+        return metrics.horizontalAdvance(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+      },
+      width);
+  return QString::fromStdString(wrapped);
 }
 
 void SetWrappedText(QMessageBox& box, const QString& text) {
@@ -90,8 +29,7 @@ void SetWrappedText(QMessageBox& box, const QString& text) {
   const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
   const int half = screen ? screen->availableGeometry().width() / 2 : 500;
   const int width = std::max(std::min(half, 500) - 100, 200);
-  const QFontMetrics metrics(box.font());
-  box.setText(WrapAtWordsAndPaths(text, [&](const QString& s) { return metrics.horizontalAdvance(s); }, width));
+  box.setText(WrappedText(text, QFontMetrics(box.font()), width));
 }
 
 }  // namespace lumbrel

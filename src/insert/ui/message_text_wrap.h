@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where a message box's text breaks into lines: at spaces and after the
-// folder separators of a path, never inside a word or a file name, unless
-// one piece alone is wider than a line (Japanese text, which has no spaces,
-// then breaks between characters as it always may).
+// A message box's text broken into lines by the program's message wrapper
+// (res/message_wrap.h), measured in the box's own font.
 #pragma once
 
 #include <QString>
-#include <functional>
 
+class QFontMetrics;
 class QMessageBox;
 
 namespace lumbrel {
 
-// `text` with line separators (U+2028) put in so that no line is wider than
-// `width` as `advance` measures it; nothing else changes, so taking them out
-// gives the text back. Its own line breaks stay.
-QString WrapAtWordsAndPaths(const QString& text, const std::function<int(const QString&)>& advance, int width);
+// `text` wrapped to `width` pixels of `metrics`' font, phrase marks out.
+QString WrappedText(const QString& text, const QFontMetrics& metrics, int width);
 
 // Sets the box's text wrapped as above to a width the box shows unwrapped.
 void SetWrappedText(QMessageBox& box, const QString& text);

@@ -63,10 +63,10 @@ TEST_F(DiskChangeTest, AChangeOnDiskIsAskedAboutAndAnswered) {
     std::string text;
     bool modified;
   };
-  const char* const reloadAsk = "はほかのプログラムによって変更されました。\n読み込み直しますか?";
+  const char* const reloadAsk = "」はほかのﾌﾟﾛｸﾞﾗﾑによって変更されました。\n読み込み直しますか?";
   const char* const modifiedAsk = "この文書には保存していない変更があります。読み込み直すと、その変更は失われます。";
-  const char* const deletedTell = "はほかのプログラムによって削除されたか、名前を変更されました。";
-  const char* const notAFileTell = "はほかのプログラムによって、ﾌｫﾙﾀﾞなどファイルでないものに置き換えられました。";
+  const char* const deletedTell = "」はほかのﾌﾟﾛｸﾞﾗﾑによって削除されたか、名前を変更されました。";
+  const char* const notAFileTell = "」はほかのﾌﾟﾛｸﾞﾗﾑによって、ﾌｫﾙﾀﾞなどﾌｧｲﾙでないものに置き換えられました。";
   const Case cases[] = {
       {"rewritten, read again", false, Disk::Rewrite, "はい", reloadAsk, "new\r\n", false},
       {"rewritten, kept", false, Disk::Rewrite, "いいえ", reloadAsk, "old\r\n", false},
@@ -120,7 +120,7 @@ TEST_F(DiskChangeTest, SaveOverAFileChangedSinceItWasReadAsksFirst) {
     bool saved;
   };
   const Case cases[] = {
-      {"cancel", "キャンセル", "theirs\r\n", false},
+      {"cancel", "ｷｬﾝｾﾙ", "theirs\r\n", false},
       {"overwrite", "上書き", "old\r\nX", true},
   };
   ASSERT_TRUE(Start());

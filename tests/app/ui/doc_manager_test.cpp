@@ -67,11 +67,11 @@ TEST_F(DocManagerTest, SaveQuestionOnClose) {
 
   {  // Cancel: the window stays, nothing written.
     ModalAnswerer answers;
-    answers.QueueButton("キャンセル");
+    answers.QueueButton("ｷｬﾝｾﾙ");
     Frame()->RouteCommand(ID_FILE_CLOSE);
     Settle();
-    EXPECT_EQ(answers.texts.value(0), QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
-                                          " への変更を保存しますか?");
+    EXPECT_EQ(answers.texts.value(0), "「" + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
+                                          "」への変更を保存しますか?");
     EXPECT_EQ(ChildTitles(), QStringList{"q.html"});
     EXPECT_EQ(ReadFile(file), "a\r\n");
   }
@@ -98,7 +98,7 @@ TEST_F(DocManagerTest, DontSaveClosesWithoutWritingAndExitAsksForEachDocument) {
   answers.QueueButton("いいえ");
   Frame()->RouteCommand(ID_APP_EXIT);
   Settle();
-  EXPECT_EQ(answers.texts, (QStringList{"無題1 への変更を保存しますか?", "無題2 への変更を保存しますか?"}));
+  EXPECT_EQ(answers.texts, (QStringList{"「無題1」への変更を保存しますか?", "「無題2」への変更を保存しますか?"}));
   EXPECT_FALSE(Frame()->isVisible());
 }
 
@@ -106,7 +106,7 @@ TEST_F(DocManagerTest, CancelAtExitKeepsEverythingOpen) {
   ASSERT_TRUE(Start());
   View()->GetEdit().ReplaceSel("x", true);
   ModalAnswerer answers;
-  answers.QueueButton("キャンセル");
+  answers.QueueButton("ｷｬﾝｾﾙ");
   Frame()->RouteCommand(ID_APP_EXIT);
   Settle();
   EXPECT_TRUE(Frame()->isVisible());

@@ -38,7 +38,7 @@ class QuickAnswerer {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || !box->isVisible() || box->property("answered").toBool()) return;
       box->setProperty("answered", true);
-      texts.append(box->text());
+      texts.append(box->text().remove(QChar::LineSeparator));
       box->button(QMessageBox::Ok)->click();
     });
     m_timer.start(1);
@@ -99,7 +99,7 @@ TEST_F(HandOverTest, ThousandsOfMissingFilesAreReportedOnceEachInOrder) {
   QTest::qWait(100);
   ASSERT_EQ(answers.texts.size(), kCount);
   for (int i = 0; i < kCount; ++i)
-    ASSERT_TRUE(answers.texts[i].contains(QStringLiteral("missing%1.html\"").arg(i)))
+    ASSERT_TRUE(answers.texts[i].contains(QStringLiteral("missing%1.html」").arg(i)))
         << i << ": " << answers.texts[i].toStdString();
   EXPECT_TRUE(m_app->DocManager()->Documents().size() == 1);
 }

@@ -370,7 +370,7 @@ TEST_F(AcceleratorTest, CtrlF6VisitsEveryWindowCtrlF4ClosesTheActiveOne) {
   // A changed document asks first; Cancel keeps its window.
   View()->GetEdit().SetText("x");
   ModalAnswerer answers;
-  answers.QueueButton("キャンセル");
+  answers.QueueButton("ｷｬﾝｾﾙ");
   const QString before = active();
   press(Qt::Key_F4, Qt::ControlModifier);
   EXPECT_EQ(answers.answered, 1);

@@ -54,7 +54,8 @@ class DialogAnswerer {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      boxes.push_back({box->windowTitle().toStdString(), box->text().toStdString(),
+      // The text as written, without the line breaks the box was given.
+      boxes.push_back({box->windowTitle().toStdString(), box->text().remove(QChar::LineSeparator).toStdString(),
                        box->icon() != QMessageBox::NoIcon, static_cast<int>(box->buttons().size())});
       if (!m_buttons.empty()) {
         const QString label = QString::fromStdString(m_buttons.front());

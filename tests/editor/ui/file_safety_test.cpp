@@ -170,11 +170,11 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheDocumentModified) {
 
   {  // Closing asks; Cancel keeps the window.
     ModalAnswerer answers;
-    answers.QueueButton(QStringLiteral("キャンセル"));
+    answers.QueueButton(QStringLiteral("ｷｬﾝｾﾙ"));
     Frame()->RouteCommand(ID_FILE_CLOSE);
     Settle();
     ASSERT_EQ(answers.texts.size(), 1);
-    EXPECT_TRUE(answers.texts[0].endsWith(QStringLiteral(" への変更を保存しますか?")));
+    EXPECT_TRUE(answers.texts[0].endsWith(QStringLiteral("」への変更を保存しますか?")));
     EXPECT_EQ(ChildTitles(), QStringList{"page.html"});
   }
   {  // Yes tries again, fails again, and the window stays.

@@ -28,11 +28,11 @@ TEST(CFindReplaceDialog, FindOnlyAndReplaceLayouts) {
   CFindReplaceDialog find(FindDialogKind::Find, "abc");
   CFindReplaceDialog replace(FindDialogKind::Replace, "");
   EXPECT_EQ(Captions(find), (std::vector<QString>{"検索する文字列(&N):", "単語単位で探す(&W)",
-                                                  "大文字と小文字を区別する(&C)", "次を検索(&F)", "キャンセル"}));
+                                                  "大文字と小文字を区別する(&C)", "次を検索(&F)", "ｷｬﾝｾﾙ"}));
   EXPECT_EQ(Captions(replace),
             (std::vector<QString>{"検索する文字列(&N):", "置換後の文字列(&P):", "単語単位で探す(&W)",
                                   "大文字と小文字を区別する(&C)", "次を検索(&F)", "置換して次に(&R)",
-                                  "すべて置換(&A)", "キャンセル"}));
+                                  "すべて置換(&A)", "ｷｬﾝｾﾙ"}));
   for (const CFindReplaceDialog* d : {&find, &replace}) {
     EXPECT_FALSE(d->isModal());
     EXPECT_TRUE(d->findChildren<QRadioButton*>().isEmpty());

@@ -30,7 +30,7 @@ TEST(CTableDlg, OpensAtZeroWithTemplateFrame) {
 // Each OK in turn: the texts in the fields, then the message (none: accepted)
 // and the field left selected for correction.
 TEST(CTableDlg, OkChecksColumnsThenRowsAndStaysOpen) {
-  const std::string range = "1 から 99 までの整数を入力してください。";
+  const std::string range = "1から99までの整数を入力してください。";
   const std::string notInt = "整数を入力してください。";
   struct Step {
     const char* columns;
