@@ -71,7 +71,7 @@ bool AskSaveAsBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what, const
 
 bool AskSaveEnteredIntoBytes(QWidget* parent, const CLumbrelDoc::Unencodable& what) {
   const QString text = QStringLiteral("%1 行目の%2 は、バイト列のまま開いたページに入力された文字です。\n"
-                                      "保存すると UTF-8 のバイトとして書き込まれ、ページの元のバイトと文字コードが混ざります。\n"
+                                      "保存すると UTF-8 で書き込まれ、元のバイトと文字コードが混ざります。\n"
                                       "バイト列のまま保存するか、ｷｬﾝｾﾙしてその文字を直してください。")
                            .arg(what.line)
                            .arg(DescribeUnencodable(what.character));
