@@ -220,6 +220,15 @@ if open_doc "$work/lf.html"; then
   shot lf-open
   type_and_save 'x' "$work/lf.html"
   same_bytes "$work/lf.html" "b'x' + o" "an LF page takes a typed letter and is saved with LF line ends" "$work/lf.orig"
+  # The line-end pane, left of the encoding pane: "CRLF で保存" writes CR LF.
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove --sync $((X + WIDTH - 305)) $((Y + HEIGHT - 30)) click 1
+  sleep 0.5
+  shot line-end-menu
+  xdotool key --delay 150 Down Return
+  sleep 0.8
+  same_bytes "$work/lf.html" "b'x' + o.replace(b'\\n', b'\\r\\n')" "the line-end pane saves the page with CR LF" "$work/lf.orig"
+  shot line-end-crlf
   stop_app
 fi
 
