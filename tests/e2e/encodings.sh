@@ -8,7 +8,8 @@
 # own bytes; a file of bytes that fit no encoding saves unchanged, also
 # after Select All, Cut and Paste; the page reopened as its bytes and as
 # Shift_JIS from the pane's menu, and a reopen the bytes refuse; an LF page
-# saved with LF; a Shift_JIS page saved as UTF-8 declaring UTF-8. Screenshots
+# saved with LF; a Shift_JIS page saved as UTF-8 declaring UTF-8; a kanji
+# typed into a page kept as bytes asks before it is saved. Screenshots
 # go to $E2E_SHOTS when set.
 # Usage: tests/e2e/encodings.sh path/to/lumbrel
 set -uo pipefail
@@ -219,6 +220,15 @@ if open_doc "$work/lf.html"; then
   shot lf-open
   type_and_save 'x' "$work/lf.html"
   same_bytes "$work/lf.html" "b'x' + o" "an LF page takes a typed letter and is saved with LF line ends" "$work/lf.orig"
+  # The line-end pane, left of the encoding pane: "CRLF で保存" writes CR LF.
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove --sync $((X + WIDTH - 305)) $((Y + HEIGHT - 30)) click 1
+  sleep 0.5
+  shot line-end-menu
+  xdotool key --delay 150 Down Return
+  sleep 0.8
+  same_bytes "$work/lf.html" "b'x' + o.replace(b'\\n', b'\\r\\n')" "the line-end pane saves the page with CR LF" "$work/lf.orig"
+  shot line-end-crlf
   stop_app
 fi
 
@@ -235,6 +245,20 @@ if open_doc "$work/label.html"; then
   sleep 0.5
   same_bytes "$work/label.html" "o.decode('cp932').replace('Shift_JIS', 'UTF-8').encode()" "the page saved as UTF-8 declares UTF-8" "$work/label.orig"
   shot relabelled
+  stop_app
+fi
+
+# 7. A kanji typed into a page kept as bytes: Save asks, Escape cancels
+# (nothing written), "バイト列のまま保存" writes it as its UTF-8 bytes.
+cp "$work/bytes.orig" "$work/bytes.html"
+if open_doc "$work/bytes.html"; then
+  type_until_box '日'
+  answer_box typed-into-bytes Escape "a kanji typed into a page kept as bytes brings the question on save"
+  same_bytes "$work/bytes.html" "o" "cancelled, the page is as it was" "$work/bytes.orig"
+  key ctrl+s
+  answer_box typed-into-bytes-again alt+b "the question comes again on the next save"
+  sleep 0.5
+  same_bytes "$work/bytes.html" "'日'.encode() + o" "kept as bytes, the kanji is written as its UTF-8 bytes" "$work/bytes.orig"
   stop_app
 fi
 
