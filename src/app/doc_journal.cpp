@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/recovery_journals.h"
+#include "editor/html_text_file.h"
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int kRetryMs = 5000;
 
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
 
 }  // namespace
 
@@ -122,9 +124,15 @@ void CDocJournal::TakeBase() {
   m_baseTaken = true;
   m_base.reset();
   const QString path = m_doc->GetPathName();
-  if (path.isEmpty() || !m_doc->DiskStamp().exists) return;
+  CLumbrelView* view = m_doc->GetFirstView();
+  if (path.isEmpty() || !m_doc->DiskStamp().exists || !view) return;
+  // After a save the text is the file's bytes, but reading them back gives
+  // each line CR LF: only a text that reading gives again has the file as
+  // its base.
+  const std::string_view text = view->GetSurface().TextView();
+  if (!LoadsAsItIs(text)) return;
   CJournalWriter::FileBase b{QFile::encodeName(path).toStdString(), m_doc->DiskStamp(),
-                             m_doc->GetEncoding().name, m_doc->GetEncoding().bom};
+                             m_doc->GetEncoding().name, m_doc->GetEncoding().bom, text.size()};
   m_base = std::make_shared<const CJournalWriter::FileBase>(b);
   // The digest is taken now, on the writer's thread, not on the first key.
   m_owner->Writer().Prepare(std::move(b));

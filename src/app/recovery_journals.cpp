@@ -289,17 +289,20 @@ bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget
     }
   }
   const QString path = FromUtf8(s.path);
-  // A text of a file already open (another recovered one, or the file
-  // itself) gets a window of its own, never the other's.
+  // A text of a file whose window holds other unsaved text (another
+  // recovered one, or the user's) gets a window of its own, never that
+  // one; the file's window as it was read is used.
   int sameFile = 0;
   if (!path.isEmpty())
     for (CLumbrelDoc* d : docs->Documents())
-      if (SamePath(d->GetPathName(), path) || d->property("lumbrelRecoveredFrom").toString() == path) ++sameFile;
+      if ((SamePath(d->GetPathName(), path) && d->IsModified()) ||
+          d->property("lumbrelRecoveredFrom").toString() == path)
+        ++sameFile;
   const QString basePath = FromUtf8(j.base.path);
   const TextEncoding baseEncoding{j.base.encoding, j.base.bom};
   CLumbrelDoc* doc = nullptr;
-  if (j.base.isFile && sameFile == 0) {
-    doc = docs->OpenDocumentFile(basePath);
+  if (sameFile == 0 && (j.base.isFile || (!path.isEmpty() && QFileInfo(path).isFile()))) {
+    doc = docs->OpenDocumentFile(j.base.isFile ? basePath : path);
     if (!doc) return false;
   } else {
     doc = docs->OnFileNew();
@@ -320,6 +323,12 @@ bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget
   }
   CHtmlEdit& edit = view->GetEdit();
   if (!j.base.isFile) edit.SetText(j.base.text);
+  else if (static_cast<std::uint64_t>(edit.GetTextLength()) != j.base.textSize) {
+    // Read as it was, the file does not give the text the edits were made on.
+    tell(QString::fromUtf8(kBaseChanged)
+             .arg(QDir::toNativeSeparators(FromUtf8(j.base.path)), QDir::toNativeSeparators(orphan.file)));
+    return false;
+  }
   edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
   const bool fits = ReplayEdits(j.edits, static_cast<std::uint64_t>(edit.GetTextLength()), [&](const JournalEdit& e) {
     if (e.insert) {
@@ -349,7 +358,7 @@ bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget
     if (journal) journal->Rebase();
   } else if (!j.base.isFile) {
     // A file that is gone is made again by Save.
-    if (!path.isEmpty()) doc->SetPathName(path);
+    if (!path.isEmpty() && doc->GetPathName().isEmpty()) doc->SetPathName(path);
     if (journal) journal->Rebase();
   }
   const auto clamp = [&](std::int64_t pos) { return std::clamp<std::int64_t>(pos, 0, edit.GetTextLength()); };

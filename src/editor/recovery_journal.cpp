@@ -165,6 +165,7 @@ std::string FileBaseRecord(const JournalBase& base) {
   PutString(p, base.encoding);
   p.push_back(base.bom ? 1 : 0);
   PutString(p, base.path);
+  PutU64(p, base.textSize);
   std::string out;
   AppendRecord(out, kFileBase, p);
   return out;
@@ -232,6 +233,7 @@ DecodedJournal DecodeJournal(std::string_view bytes) {
         d.base.encoding = r.String();
         d.base.bom = r.U(1) != 0;
         d.base.path = r.String();
+        d.base.textSize = r.U(8);
         if (!r.Whole()) return d;
       } else {
         d.base.text = std::string(payload);

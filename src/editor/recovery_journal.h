@@ -13,7 +13,8 @@
 //   before it is whole and checked, what is after it is not read.
 //
 // Payloads:
-//   file base: u64 size, 32 bytes SHA-256, encoding, u8 BOM, path
+//   file base: u64 size, 32 bytes SHA-256, encoding, u8 BOM, path, u64 the
+//     size of the text read from it
 //   text base: the text
 //   insert: u64 position, the bytes
 //   delete: u64 position, u64 length
@@ -60,6 +61,7 @@ struct JournalBase {
   Sha256 sha256{};
   std::string encoding;
   bool bom = false;
+  std::uint64_t textSize = 0;  // what reading it gave
   // A text base: the text itself.
   std::string text;
   bool operator==(const JournalBase&) const = default;

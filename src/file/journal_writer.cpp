@@ -132,6 +132,7 @@ void CJournalWriter::Do(Task& task) {
       base.sha256 = *sha;
       base.encoding = b.encoding;
       base.bom = b.bom;
+      base.textSize = b.textSize;
       if (!WriteFile(task.journal, {JournalStart(), FileBaseRecord(base), task.log})) outcome = Outcome::Failed;
       break;
     }

@@ -44,6 +44,7 @@ class CJournalWriter {
     FileStamp stamp;
     std::string encoding;
     bool bom = false;
+    std::uint64_t textSize = 0;  // of the text reading it gives
   };
 
   explicit CJournalWriter(Report report = {});

@@ -101,6 +101,7 @@ TEST(RecoveryJournal, ReadsBackBasesEditsAndStates) {
   for (std::size_t i = 0; i < file.sha256.size(); ++i) file.sha256[i] = static_cast<std::uint8_t>(i * 7);
   file.encoding = "EUC-JP";
   file.bom = false;
+  file.textSize = 123456791;
   std::string bytes = JournalStart() + FileBaseRecord(file);
   AppendInsert(bytes, 3, "abc");
   JournalState s = State(9, "EUC-JP");

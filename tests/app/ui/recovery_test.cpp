@@ -57,6 +57,7 @@ std::string OnFile(const QString& path, const QByteArray& bytes, std::string_vie
   b.size = static_cast<std::uint64_t>(bytes.size());
   b.sha256 = DigestBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   b.encoding = "UTF-8";
+  b.textSize = b.size;  // lines that end with CR LF
   std::string out = JournalStart() + FileBaseRecord(b);
   AppendInsert(out, static_cast<std::uint64_t>(bytes.size()), typed);
   AppendState(out, s);
@@ -168,6 +169,8 @@ TEST_F(RecoveryTest, AJournalIsKeptOnlyWhileTheDocumentIsModified) {
   // Typed after a save: the saved file is the base now.
   Type("#");
   ASSERT_TRUE(WaitForText("<P>a</P>\r\nxyz!!", "<P>a</P>\r\nxyz!!#"));
+  // Though not this one: read back, the file would end its last line.
+  EXPECT_FALSE(ReadJournal(JournalFiles().front()).base.isFile);
   // Closed without saving: the user chose to drop the text.
   DialogAnswerer answers;
   answers.QueueButtons({"いいえ"});
@@ -265,24 +268,26 @@ TEST_F(RecoveryTest, TwoJournalsOfOneFileComeBackInTwoWindows) {
   const QString file = WriteFile("page.html", saved);
   LeaveOrphan("1-a-1.journal", OnFile(file, saved, "first", StateOf(file, 1000, 0, 0)));
   LeaveOrphan("2-b-1.journal", OnFile(file, saved, "second", StateOf(file, 2000, 0, 0)));
+  LeaveOrphan("3-c-1.journal", OnText("third", StateOf(file, 3000, 0, 0)));
   DialogAnswerer answers;
-  answers.QueueButtons({"復元", "復元"});
+  answers.QueueButtons({"復元", "復元", "復元"});
   ASSERT_TRUE(StartWithJournals({file}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.boxes.size() == 2; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.boxes.size() == 3; }, 3000));
   Settle();
   const QList<CLumbrelDoc*> docs = m_app->DocManager()->Documents();
   ASSERT_EQ(docs.size(), 3);
-  // The file as it was opened keeps its window; each text has one more.
-  EXPECT_EQ(docs[0]->GetFirstView()->GetEdit().GetText(), saved.toStdString());
-  EXPECT_FALSE(docs[0]->IsModified());
-  EXPECT_EQ(docs[1]->GetFirstView()->GetEdit().GetText(), "<P>saved</P>\r\nfirst");
-  EXPECT_EQ(docs[2]->GetFirstView()->GetEdit().GetText(), "<P>saved</P>\r\nsecond");
+  // The file's window as it was read takes the first; each other text
+  // has a window of its own.
+  EXPECT_EQ(docs[0]->GetFirstView()->GetEdit().GetText(), "<P>saved</P>\r\nfirst");
+  EXPECT_EQ(docs[0]->GetPathName(), file);
+  EXPECT_EQ(docs[1]->GetFirstView()->GetEdit().GetText(), "<P>saved</P>\r\nsecond");
+  EXPECT_EQ(docs[2]->GetFirstView()->GetEdit().GetText(), "third");
   EXPECT_EQ(docs[1]->GetTitle(), "page.html (復元 2)");
   EXPECT_EQ(docs[2]->GetTitle(), "page.html (復元 3)");
   EXPECT_TRUE(docs[1]->GetPathName().isEmpty()) << "saving it asks for a name";
-  for (CLumbrelDoc* d : {docs[1], docs[2]}) EXPECT_TRUE(d->IsModified());
+  for (CLumbrelDoc* d : docs) EXPECT_TRUE(d->IsModified());
   m_app->Journals()->Flush();
-  EXPECT_EQ(JournalFiles().size(), 4) << "both old journals stay until saved";
+  EXPECT_EQ(JournalFiles().size(), 6) << "the old journals stay until saved";
 }
 
 TEST_F(RecoveryTest, AnUntitledDocumentAndAFileThatIsGoneComeBackToo) {
