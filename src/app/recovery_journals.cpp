@@ -272,6 +272,31 @@ void CRecoveryJournals::OfferRecovery(CDocManager* docs, QWidget* boxParent) {
   }
 }
 
+bool CRecoveryJournals::BaseIsOnDisk(const DecodedJournal& j) {
+  if (!j.base.isFile) return true;
+  const std::optional<FileDigest> d = DigestFile(j.base.path);
+  return d && static_cast<std::uint64_t>(d->stamp.size) == j.base.size && d->sha256 == j.base.sha256;
+}
+
+bool CRecoveryJournals::ReplayInto(CHtmlEdit& edit, const DecodedJournal& j) {
+  // The recovered text starts a history of its own.
+  edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+  const bool fits = ReplayEdits(j.edits, static_cast<std::uint64_t>(edit.GetTextLength()), [&](const JournalEdit& e) {
+    if (e.insert) {
+      edit.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(e.position),
+                         static_cast<long>(e.position));
+      edit.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(e.text.size()),
+                         e.text.data());
+    } else {
+      edit.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(e.position),
+                         static_cast<long>(e.length));
+    }
+  });
+  edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+  edit.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  return fits;
+}
+
 bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget* boxParent) {
   const DecodedJournal& j = orphan.journal;
   const JournalState& s = j.state;
@@ -280,13 +305,10 @@ bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget
     box.exec();
   };
   // Edits are replayed only onto the bytes they were made on.
-  if (j.base.isFile) {
-    const std::optional<FileDigest> d = DigestFile(j.base.path);
-    if (!d || static_cast<std::uint64_t>(d->stamp.size) != j.base.size || d->sha256 != j.base.sha256) {
-      tell(QString::fromUtf8(kBaseChanged)
-               .arg(QDir::toNativeSeparators(FromUtf8(j.base.path)), QDir::toNativeSeparators(orphan.file)));
-      return false;
-    }
+  if (!BaseIsOnDisk(j)) {
+    tell(QString::fromUtf8(kBaseChanged)
+             .arg(QDir::toNativeSeparators(FromUtf8(j.base.path)), QDir::toNativeSeparators(orphan.file)));
+    return false;
   }
   const QString path = FromUtf8(s.path);
   // A text of a file whose window holds other unsaved text (another
@@ -329,21 +351,7 @@ bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget
              .arg(QDir::toNativeSeparators(FromUtf8(j.base.path)), QDir::toNativeSeparators(orphan.file)));
     return false;
   }
-  edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-  const bool fits = ReplayEdits(j.edits, static_cast<std::uint64_t>(edit.GetTextLength()), [&](const JournalEdit& e) {
-    if (e.insert) {
-      edit.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(e.position),
-                         static_cast<long>(e.position));
-      edit.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(e.text.size()),
-                         e.text.data());
-    } else {
-      edit.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(e.position),
-                         static_cast<long>(e.length));
-    }
-  });
-  edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
-  edit.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-  if (!fits) {
+  if (!ReplayInto(edit, j)) {
     tell(QString::fromUtf8(kEditsDoNotFit).arg(QDir::toNativeSeparators(orphan.file)));
     return false;
   }

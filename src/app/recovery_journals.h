@@ -29,6 +29,7 @@ namespace lumbrel {
 
 class CDocJournal;
 class CDocManager;
+class CHtmlEdit;
 class CJournalWriter;
 class CLumbrelDoc;
 
@@ -70,6 +71,12 @@ class CRecoveryJournals : public QObject {
   // Tells of the journals it cannot use, then asks about each orphan in
   // turn and does what the user chose.
   void OfferRecovery(CDocManager* docs, QWidget* boxParent);
+
+  // Whether a journal's base file is still what its edits were made on.
+  static bool BaseIsOnDisk(const DecodedJournal& journal);
+  // Plays the journal's edits onto the control's text, which must be its
+  // base; false, and nothing done, when they do not fit it.
+  static bool ReplayInto(CHtmlEdit& edit, const DecodedJournal& journal);
 
   // The text told once a session, when journals cannot be written.
   static QString OffMessage(const QString& reason);
