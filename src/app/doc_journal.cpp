@@ -183,7 +183,6 @@ void CDocJournal::Written(CJournalWriter::Outcome outcome, int error) {
   if (!m_started) return;  // dropped since
   switch (outcome) {
     case CJournalWriter::Outcome::Written:
-      m_owner->WriteWorked();
       return;
     case CJournalWriter::Outcome::BaseGone:
       // Edits are never replayed onto other bytes: the text goes in whole.

@@ -3,7 +3,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStatusBar>
@@ -143,8 +142,7 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
     connect(m_journals.get(), &CRecoveryJournals::recoveryOff, m_frame.get(),
             [this](const QString& message) { m_frame->statusBar()->showMessage(message); });
     if (!m_journals->IsActive())
-      m_frame->statusBar()->showMessage(
-          CRecoveryJournals::OffMessage(QDir::toNativeSeparators(m_journals->Folder())));
+      m_frame->statusBar()->showMessage(CRecoveryJournals::OffMessage());
   }
   // Once the window is up: what a crashed copy left half-saved, then
   // what it left unsaved.

@@ -46,7 +46,8 @@ const char* const kRecoverAsk =
     "復元しますか? [後で] を選ぶと、次に起動したときにもう一度たずねます。";
 // %1 the journals, one a line.
 const char* const kRefused =
-    "次の復元用の記録は読めないため、削除せずにそのまま残してあります。\n%1";
+    "次の復元用の記録は読めないため、削除せずにそのまま残してあります。\n%1\n"
+    "不要であれば、これらのファイルを削除してください。";
 const char* const kWhyOtherVersion = "別のバージョンで書かれた記録です";
 const char* const kWhyDamaged = "記録が壊れています";
 const char* const kWhyUnreadable = "記録を読み込めません";
@@ -59,9 +60,7 @@ const char* const kEditsDoNotFit =
     "\"%1\" の記録が壊れているため、保存されていない変更を復元できません。\n記録はそのまま残してあります。";
 // %1 the file's name, %2 its number among texts recovered for one file.
 const char* const kSecondTitle = "%1 (復元 %2)";
-// %1 why (the folder, or the system's words).
-const char* const kOff =
-    "復元用の記録を書き込めないため、保存されていない変更は、異常終了したときに復元できません。(%1)";
+const char* const kOff = "復元用の記録を書き込めないため、異常終了すると変更は復元できません。";
 
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -141,7 +140,7 @@ CRecoveryJournals::~CRecoveryJournals() {
 
 QString CRecoveryJournals::DefaultFolder() { return QFile::decodeName(ProgramStateFolder().c_str()); }
 
-QString CRecoveryJournals::OffMessage(const QString& reason) { return QString::fromUtf8(kOff).arg(reason); }
+QString CRecoveryJournals::OffMessage() { return QString::fromUtf8(kOff); }
 
 void CRecoveryJournals::SetDelays(int quietMs, int longestMs) {
   m_quietMs = quietMs;
@@ -166,10 +165,10 @@ void CRecoveryJournals::Register(CDocJournal* journal) { m_journals[journal->Pat
 void CRecoveryJournals::Unregister(CDocJournal* journal) { m_journals.erase(journal->Path()); }
 
 void CRecoveryJournals::WriteFailed(int error) {
-  m_failing = true;
   if (m_toldOff) return;
   m_toldOff = true;
-  emit recoveryOff(OffMessage(QString::fromLocal8Bit(std::strerror(error ? error : EIO))));
+  std::fprintf(stderr, "recovery journals not written: %s\n", std::strerror(error ? error : EIO));
+  emit recoveryOff(OffMessage());
 }
 
 void CRecoveryJournals::Flush() {

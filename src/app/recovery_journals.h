@@ -79,7 +79,7 @@ class CRecoveryJournals : public QObject {
   static bool ReplayInto(CHtmlEdit& edit, const DecodedJournal& journal);
 
   // The text told once a session, when journals cannot be written.
-  static QString OffMessage(const QString& reason);
+  static QString OffMessage();
 
   // For CDocJournal.
   CJournalWriter& Writer() { return *m_writer; }
@@ -90,7 +90,6 @@ class CRecoveryJournals : public QObject {
   void Register(CDocJournal* journal);
   void Unregister(CDocJournal* journal);
   void WriteFailed(int error);
-  void WriteWorked() { m_failing = false; }
 
  signals:
   // Unsaved work is not recoverable now; said once a session.
@@ -109,7 +108,6 @@ class CRecoveryJournals : public QObject {
   int m_longestMs = 5000;
   std::size_t m_compactFloor = 64 << 10;
   std::size_t m_compactCeiling = 4 << 20;
-  bool m_failing = false;
   bool m_toldOff = false;
   std::vector<Refusal> m_refused;
   std::map<std::string, CDocJournal*> m_journals;
