@@ -35,14 +35,14 @@ CDocJournal::CDocJournal(CRecoveryJournals* owner, CLumbrelDoc* doc, std::string
     // path and stamp are set once this returns.
     QTimer::singleShot(0, this, [this] {
       if (!m_baseTaken && !m_doc->IsModified()) TakeBase();
-      if (!m_adopted.empty() && m_doc->DiskStamp() != m_adoptedStamp) {
-        for (std::string& j : m_adopted) m_owner->Writer().Remove(std::move(j));
-        m_adopted.clear();
-      }
+      ForgetAdoptedIfSaved();
     });
   });
   connect(doc, &CLumbrelDoc::viewsChanged, this, &CDocJournal::Watch);
-  connect(doc, &CLumbrelDoc::lastViewRemoved, this, &CDocJournal::Drop);
+  connect(doc, &CLumbrelDoc::lastViewRemoved, this, [this] {
+    ForgetAdoptedIfSaved();
+    Drop();
+  });
   m_owner->Register(this);
   Watch();
 }
@@ -126,11 +126,11 @@ void CDocJournal::TakeBase() {
   const QString path = m_doc->GetPathName();
   CLumbrelView* view = m_doc->GetFirstView();
   if (path.isEmpty() || !m_doc->DiskStamp().exists || !view) return;
-  // After a save the text is the file's bytes, but reading them back gives
-  // each line CR LF: only a text that reading gives again has the file as
-  // its base.
+  // After a save the file is the text in its line ends, but reading it back
+  // gives each line CR LF: only a text that reading gives again has the
+  // file as its base.
   const std::string_view text = view->GetSurface().TextView();
-  if (!LoadsAsItIs(text)) return;
+  if (m_doc->GetLineEndMode() != LineEndMode::AsIs && !LoadsAsItIs(text)) return;
   CJournalWriter::FileBase b{QFile::encodeName(path).toStdString(), m_doc->DiskStamp(),
                              m_doc->GetEncoding().name, m_doc->GetEncoding().bom, text.size()};
   m_base = std::make_shared<const CJournalWriter::FileBase>(b);
@@ -149,8 +149,7 @@ void CDocJournal::WriteNow() {
   s.writtenAtMs = QDateTime::currentMSecsSinceEpoch();
   s.anchor = edit.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
   s.caret = edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-  // The document saves with CR LF throughout for now.
-  s.lineEnds = JournalLineEnds::CrLf;
+  s.lineEnds = m_doc->GetLineEndMode();
   s.encoding = m_doc->GetEncoding().name;
   s.bom = m_doc->GetEncoding().bom;
   s.path = Utf8(m_doc->GetPathName());
@@ -195,6 +194,12 @@ void CDocJournal::Written(CJournalWriter::Outcome outcome, int error) {
       if (!m_timer.isActive()) m_timer.start(kRetryMs);
       return;
   }
+}
+
+void CDocJournal::ForgetAdoptedIfSaved() {
+  if (m_adopted.empty() || m_doc->IsModified() || m_doc->DiskStamp() == m_adoptedStamp) return;
+  for (std::string& j : m_adopted) m_owner->Writer().Remove(std::move(j));
+  m_adopted.clear();
 }
 
 void CDocJournal::RemoveWhenSaved(std::string journal) {

@@ -53,6 +53,7 @@ class CDocJournal : public QObject {
   void TakeInsertion();
   void Changed();
   void Drop();
+  void ForgetAdoptedIfSaved();
   void TakeBase();
   std::size_t CompactAt(std::size_t textLength) const;
 

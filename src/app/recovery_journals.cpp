@@ -357,6 +357,7 @@ bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget
   view->OnInitialUpdate();
   doc->SetModifiedFlag(true);
   doc->SetEncoding({s.encoding, s.bom});
+  doc->SetLineEndMode(s.lineEnds);
   auto* journal = doc->findChild<CDocJournal*>(QString(), Qt::FindDirectChildrenOnly);
   if (sameFile > 0) {
     doc->SetPathName(QString());

@@ -105,8 +105,8 @@ std::optional<JournalState> ReadState(std::string_view payload) {
   s.encoding = r.String();
   s.path = r.String();
   s.title = r.String();
-  if (!r.Whole() || ends > 1) return std::nullopt;
-  s.lineEnds = static_cast<JournalLineEnds>(ends);
+  if (!r.Whole() || ends > 2) return std::nullopt;
+  s.lineEnds = ends == 0 ? LineEndMode::CrLf : ends == 1 ? LineEndMode::Lf : LineEndMode::AsIs;
   return s;
 }
 
@@ -194,7 +194,7 @@ void AppendState(std::string& log, const JournalState& s) {
   PutU64(p, static_cast<std::uint64_t>(s.writtenAtMs));
   PutU64(p, static_cast<std::uint64_t>(s.anchor));
   PutU64(p, static_cast<std::uint64_t>(s.caret));
-  p.push_back(static_cast<char>(s.lineEnds));
+  p.push_back(static_cast<char>(s.lineEnds == LineEndMode::CrLf ? 0 : s.lineEnds == LineEndMode::Lf ? 1 : 2));
   p.push_back(s.bom ? 1 : 0);
   PutString(p, s.encoding);
   PutString(p, s.path);

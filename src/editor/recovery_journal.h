@@ -19,7 +19,7 @@
 //   insert: u64 position, the bytes
 //   delete: u64 position, u64 length
 //   state: i64 written at (ms since the epoch), i64 anchor, i64 caret,
-//     u8 line ends, u8 BOM, encoding, path, title
+//     u8 line-end mode (0 CR LF, 1 LF, 2 as is), u8 BOM, encoding, path, title
 // where strings are a u32 size and the bytes. Positions and lengths are in
 // the text's bytes as the editor holds it (UTF-8).
 #pragma once
@@ -32,12 +32,11 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/line_ends.h"
+
 namespace lumbrel {
 
 inline constexpr std::uint32_t kJournalVersion = 2;
-
-// How a document ends its lines when it is saved.
-enum class JournalLineEnds : std::uint8_t { CrLf = 0, Lf = 1 };
 
 using Sha256 = std::array<std::uint8_t, 32>;
 
@@ -45,7 +44,7 @@ struct JournalState {
   std::int64_t writtenAtMs = 0;
   std::int64_t anchor = 0;
   std::int64_t caret = 0;
-  JournalLineEnds lineEnds = JournalLineEnds::CrLf;
+  LineEndMode lineEnds = LineEndMode::CrLf;
   bool bom = false;
   std::string encoding;  // empty: the file's own bytes
   std::string path;      // empty for an untitled document

@@ -71,7 +71,7 @@ Typed TypedJournal() {
     t.states.push_back(last);
     if (i % 2 == 0) {
       last = State(static_cast<std::int64_t>(i), i == 4 ? "Shift_JIS" : "UTF-8");
-      last.lineEnds = i == 2 ? JournalLineEnds::Lf : JournalLineEnds::CrLf;
+      last.lineEnds = i == 2 ? LineEndMode::Lf : i == 4 ? LineEndMode::AsIs : LineEndMode::CrLf;
       last.bom = i == 0;
       AppendState(t.bytes, last);
       t.ends.push_back(t.bytes.size());
@@ -105,7 +105,7 @@ TEST(RecoveryJournal, ReadsBackBasesEditsAndStates) {
   std::string bytes = JournalStart() + FileBaseRecord(file);
   AppendInsert(bytes, 3, "abc");
   JournalState s = State(9, "EUC-JP");
-  s.lineEnds = JournalLineEnds::Lf;
+  s.lineEnds = LineEndMode::Lf;
   AppendState(bytes, s);
   const DecodedJournal f = DecodeJournal(bytes);
   ASSERT_EQ(f.reading, JournalReading::Read);

@@ -263,6 +263,69 @@ TEST_F(RecoveryTest, TheNextStartOffersWhatAKilledCopyLeft) {
   }
 }
 
+// A copy that is killed leaves its journal as it is: taken from the running
+// copy before it closes, and left for the next start.
+TEST_F(RecoveryTest, ARecoveredTextIsSavedInItsEncodingAndLineEnds) {
+  struct Case {
+    const char* name;
+    QByteArray file;
+    const char* typed;
+    bool deleteFile;  // under the modified document: the journal takes a snapshot
+    QByteArray saved;
+  };
+  const Case cases[] = {
+      {"Shift_JIS", "<META charset=\"Shift_JIS\">\r\n<P>\x93\xfa\x96\x7b\x8c\xea</P>\r\n", "\xe3\x81\x82", false,
+       "<META charset=\"Shift_JIS\">\r\n<P>\x93\xfa\x96\x7b\x8c\xea</P>\r\n\x82\xa0"},
+      {"LF", "<P>a</P>\n<P>b</P>\n", "c", false, "<P>a</P>\n<P>b</P>\nc"},
+      {"EUC-JP, file deleted", "<META charset=\"EUC-JP\">\n<P>\xc6\xfc\xcb\xdc\xb8\xec</P>\n", "\xe3\x81\x82", true,
+       "<META charset=\"EUC-JP\">\n<P>\xc6\xfc\xcb\xdc\xb8\xec</P>\n\xa4\xa2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = WriteFile("page.html", c.file);
+    ASSERT_TRUE(StartWithJournals({file}));
+    m_app->Journals()->SetDelays(20, 100);
+    const QString encoding = QString::fromStdString(View()->GetDocument()->GetEncoding().name);
+    Type(c.typed);
+    ASSERT_TRUE(WaitForJournals(1));
+    if (c.deleteFile) {
+      QFile::remove(file);
+      // A letter typed and taken back: the next write finds the file gone.
+      Type("x");
+      CHtmlEdit& edit = View()->GetEdit();
+      edit.SetSel(edit.GetTextLength() - 1, edit.GetTextLength());
+      edit.ReplaceSel("", true);
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] {
+            m_app->Journals()->Flush();
+            return !ReadJournal(JournalFiles().front()).base.isFile;
+          },
+          3000));
+    }
+    ASSERT_TRUE(QFile::copy(JournalPath(JournalFiles().front()), JournalPath("999999-dead-1.journal")));
+    {
+      DialogAnswerer no;
+      no.QueueButtons({"いいえ"});
+      m_app->DocManager()->CloseAllDocuments();
+      m_app.reset();
+    }
+
+    DialogAnswerer answers;
+    answers.QueueButtons({"復元"});
+    ASSERT_TRUE(StartWithJournals());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.boxes.empty(); }, 3000));
+    Settle();
+    CLumbrelDoc* doc = DocOf(file);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(QString::fromStdString(doc->GetEncoding().name), encoding);
+    ASSERT_TRUE(m_app->DocManager()->DoFileSave(doc));
+    EXPECT_EQ(ReadFile(file), c.saved) << "byte for byte, in the file's encoding and line ends";
+    m_app->DocManager()->CloseAllDocuments();
+    m_app.reset();
+    QFile::remove(file);
+  }
+}
+
 TEST_F(RecoveryTest, TwoJournalsOfOneFileComeBackInTwoWindows) {
   const QByteArray saved = "<P>saved</P>\r\n";
   const QString file = WriteFile("page.html", saved);
