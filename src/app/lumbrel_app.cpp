@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
 
@@ -136,6 +137,13 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
 
   m_frame->show();
   m_frame->UpdateCommandUI();
+  if (m_journals) {
+    // Said once, in the status bar: the user keeps typing.
+    connect(m_journals.get(), &CRecoveryJournals::recoveryOff, m_frame.get(),
+            [this](const QString& message) { m_frame->statusBar()->showMessage(message); });
+    if (!m_journals->IsActive())
+      m_frame->statusBar()->showMessage(CRecoveryJournals::OffMessage());
+  }
   // Once the window is up: what a crashed copy left half-saved, then
   // what it left unsaved.
   QTimer::singleShot(0, this, [this] {

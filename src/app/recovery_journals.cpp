@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,17 +11,21 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/app_name.h"
+#include "app/doc_journal.h"
 #include "app/doc_manager.h"
 #include "app/res_qt.h"
-#include "file/journal_writer.h"
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
+#include "file/file_digest.h"
+#include "file/journal_writer.h"
 #include "file/posix_file.h"
 #include "file/state_folder.h"
 #include "insert/ui/app_message_box.h"
@@ -33,6 +36,8 @@ namespace {
 
 const char kJournalSuffix[] = ".journal";
 const char kLockSuffix[] = ".lock";
+// The journals already told of as unusable, one file name a line.
+const char kToldName[] = "refused.list";
 
 std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -52,65 +57,33 @@ bool SessionAlive(const QString& lockPath) {
   return held;
 }
 
+// The lock file appears already locked: another start never sees it
+// unlocked and takes the session for dead. -1 on failure.
+int CreateLockedFile(const QByteArray& path) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
+  int fd = ::open(folder.constData(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+      return fd;
+    ::close(fd);
+    return -1;
+  }
+  // A file system without unnamed files: created, then locked at once.
+  fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool SamePath(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 }  // namespace
-
-// The journal of one document, owned by the document.
-class CRecoveryJournals::DocJournal : public QObject {
- public:
-  DocJournal(CRecoveryJournals* owner, CLumbrelDoc* doc)
-      : QObject(doc), m_owner(owner), m_doc(doc), m_path(Utf8(owner->NewJournalPath())) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &DocJournal::WriteNow);
-    connect(doc, &CLumbrelDoc::textChanged, this, &DocJournal::Changed);
-    connect(doc, &CLumbrelDoc::modifiedChanged, this, [this](bool modified) {
-      if (modified) Changed();
-      else Drop();
-    });
-    connect(doc, &CLumbrelDoc::lastViewRemoved, this, &DocJournal::Drop);
-  }
-  ~DocJournal() override { Drop(); }
-
-  // Only the timer's restart is paid per keystroke.
-  void Changed() {
-    if (!m_timer.isActive()) {
-      m_pendingSince.start();
-      m_timer.start(m_owner->m_quietMs);
-    } else if (m_pendingSince.elapsed() + m_owner->m_quietMs < m_owner->m_longestMs) {
-      m_timer.start(m_owner->m_quietMs);
-    }
-  }
-
-  void WriteNow() {
-    m_timer.stop();
-    CLumbrelView* view = m_doc->GetFirstView();
-    if (!view || !m_doc->IsModified()) return Drop();
-    CHtmlEdit& edit = view->GetEdit();
-    JournalEntry e;
-    e.writtenAtMs = QDateTime::currentMSecsSinceEpoch();
-    e.anchor = edit.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    e.caret = edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    e.path = Utf8(m_doc->GetPathName());
-    e.title = Utf8(m_doc->GetTitle());
-    // One copy of the text here; encoding, checksum and disk on the writer.
-    e.text = std::string(view->GetSurface().TextView());
-    m_owner->m_writer->Write(m_path, std::move(e));
-    m_written = true;
-  }
-
- private:
-  void Drop() {
-    m_timer.stop();
-    if (m_written) m_owner->m_writer->Remove(m_path);
-    m_written = false;
-  }
-
-  CRecoveryJournals* m_owner;
-  CLumbrelDoc* m_doc;
-  std::string m_path;
-  QTimer m_timer;
-  QElapsedTimer m_pendingSince;
-  bool m_written = false;
-};
 
 CRecoveryJournals::CRecoveryJournals(const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder) {
@@ -120,13 +93,18 @@ CRecoveryJournals::CRecoveryJournals(const QString& folder, QObject* parent)
   }
   m_session = QStringLiteral("%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate64(), 16, 16,
                                                             QLatin1Char('0'));
-  const QByteArray lock = QFile::encodeName(QDir(m_folder).filePath(m_session + kLockSuffix));
-  m_lockFd = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(m_lockFd);
-    m_lockFd = -1;
-  }
-  if (m_lockFd >= 0) m_writer = std::make_unique<CJournalWriter>();
+  m_lockFd = CreateLockedFile(QFile::encodeName(QDir(m_folder).filePath(m_session + kLockSuffix)));
+  if (m_lockFd < 0) return;
+  m_writer = std::make_unique<CJournalWriter>([this](const std::string& journal, CJournalWriter::Outcome outcome,
+                                                     int error) {
+    // From the writer's thread to the documents'.
+    QMetaObject::invokeMethod(
+        this,
+        [this, journal, outcome, error] {
+          if (auto it = m_journals.find(journal); it != m_journals.end()) it->second->Written(outcome, error);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 CRecoveryJournals::~CRecoveryJournals() {
@@ -139,9 +117,16 @@ CRecoveryJournals::~CRecoveryJournals() {
 
 QString CRecoveryJournals::DefaultFolder() { return QFile::decodeName(ProgramStateFolder().c_str()); }
 
+QString CRecoveryJournals::OffMessage() { return ProgramQText(ProgramText::RecoveryOffTell); }
+
 void CRecoveryJournals::SetDelays(int quietMs, int longestMs) {
   m_quietMs = quietMs;
   m_longestMs = longestMs;
+}
+
+void CRecoveryJournals::SetCompaction(std::size_t floor, std::size_t ceiling) {
+  m_compactFloor = floor;
+  m_compactCeiling = std::max(floor, ceiling);
 }
 
 QString CRecoveryJournals::NewJournalPath() {
@@ -149,7 +134,18 @@ QString CRecoveryJournals::NewJournalPath() {
 }
 
 void CRecoveryJournals::Track(CLumbrelDoc* doc) {
-  if (IsActive()) new DocJournal(this, doc);
+  if (IsActive()) new CDocJournal(this, doc, Utf8(NewJournalPath()));
+}
+
+void CRecoveryJournals::Register(CDocJournal* journal) { m_journals[journal->Path()] = journal; }
+
+void CRecoveryJournals::Unregister(CDocJournal* journal) { m_journals.erase(journal->Path()); }
+
+void CRecoveryJournals::WriteFailed(int error) {
+  if (m_toldOff) return;
+  m_toldOff = true;
+  std::fprintf(stderr, "recovery journals not written: %s\n", std::strerror(error ? error : EIO));
+  emit recoveryOff(OffMessage());
 }
 
 void CRecoveryJournals::Flush() {
@@ -158,45 +154,82 @@ void CRecoveryJournals::Flush() {
 
 std::vector<CRecoveryJournals::Orphan> CRecoveryJournals::FindOrphans() {
   std::vector<Orphan> found;
+  m_refused.clear();
   if (!IsActive()) return found;
   const QDir dir(m_folder);
   QStringList sessions;
-  for (const QString& name : dir.entryList({QStringLiteral("*") + kJournalSuffix}, QDir::Files)) {
+  for (const QString& name : dir.entryList({QStringLiteral("*") + kJournalSuffix}, QDir::Files | QDir::System)) {
     const QString session = SessionOf(name);
     if (session.isEmpty() || session == m_session || SessionAlive(dir.filePath(session + kLockSuffix))) continue;
     sessions.append(session);
-    QFile f(dir.filePath(name));
-    std::optional<JournalEntry> entry;
-    if (f.open(QIODevice::ReadOnly)) {
-      const QByteArray bytes = f.readAll();
-      entry = DecodeJournal(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
-    if (!entry) {
-      // Damaged: never offered as good.
-      std::fprintf(stderr, "damaged recovery journal refused: %s\n", Utf8(f.fileName()).c_str());
-      QFile::remove(f.fileName());
+    const QString path = dir.filePath(name);
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) continue;
+    if (st.st_uid != ::geteuid() || !S_ISREG(st.st_mode)) {
+      m_refused.push_back({path, ProgramQText(ProgramText::JournalForeign)});
       continue;
     }
-    found.push_back({f.fileName(), std::move(*entry)});
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      m_refused.push_back({path, ProgramQText(ProgramText::JournalUnreadable)});
+      continue;
+    }
+    const QByteArray bytes = f.readAll();
+    DecodedJournal j = DecodeJournal(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (j.reading == JournalReading::OtherVersion) {
+      m_refused.push_back({path, ProgramQText(ProgramText::JournalOtherVersion)});
+      continue;
+    }
+    if (j.reading != JournalReading::Read) {
+      m_refused.push_back({path, ProgramQText(ProgramText::JournalDamaged)});
+      continue;
+    }
+    found.push_back({path, std::move(j)});
   }
-  // What dead sessions left besides journals: half-written ones, locks.
+  // What dead sessions of this user left besides journals: half-written
+  // starts, locks.
   for (const QString& name : dir.entryList({QStringLiteral("*.tmp"), QStringLiteral("*") + kLockSuffix}, QDir::Files)) {
     const QString base = name.section(QLatin1Char('.'), 0, 0);
     const QString session = name.endsWith(kLockSuffix) ? base : SessionOf(name.chopped(4));
     if (session == m_session || SessionAlive(dir.filePath(session + kLockSuffix))) continue;
     if (name.endsWith(kLockSuffix) && sessions.contains(session)) continue;
+    if (QFileInfo(dir.filePath(name)).ownerId() != ::geteuid()) continue;
     QFile::remove(dir.filePath(name));
   }
-  std::sort(found.begin(), found.end(),
-            [](const Orphan& a, const Orphan& b) { return a.entry.writtenAtMs < b.entry.writtenAtMs; });
+  std::sort(found.begin(), found.end(), [](const Orphan& a, const Orphan& b) {
+    return a.journal.state.writtenAtMs < b.journal.state.writtenAtMs;
+  });
   return found;
 }
 
+void CRecoveryJournals::TellRefused(QWidget* boxParent) {
+  // Told once each: the list of those told lives beside them.
+  const QString toldPath = QDir(m_folder).filePath(kToldName);
+  QStringList told;
+  if (QFile f(toldPath); f.open(QIODevice::ReadOnly)) told = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+  QStringList lines, still;
+  for (const Refusal& r : m_refused) {
+    const QString name = QFileInfo(r.file).fileName();
+    still.append(name);
+    if (!told.contains(name)) lines.append(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(r.file), r.why));
+  }
+  if (still != told) {
+    QByteArray list = still.join('\n').toUtf8();
+    if (!list.isEmpty()) list += '\n';
+    CJournalWriter::WriteFile(Utf8(toldPath), {std::string_view(list.constData(), static_cast<std::size_t>(list.size()))});
+  }
+  if (lines.isEmpty()) return;
+  ShowAppMessage(boxParent, ProgramQText(ProgramText::RefusedJournalsTell, {lines.join('\n')}));
+}
+
 void CRecoveryJournals::OfferRecovery(CDocManager* docs, QWidget* boxParent) {
-  for (const Orphan& orphan : FindOrphans()) {
-    const JournalEntry& e = orphan.entry;
-    const QString name = e.path.empty() ? FromUtf8(e.title) : QDir::toNativeSeparators(FromUtf8(e.path));
-    const QString when = QDateTime::fromMSecsSinceEpoch(e.writtenAtMs).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+  const std::vector<Orphan> orphans = FindOrphans();
+  TellRefused(boxParent);
+  for (const Orphan& orphan : orphans) {
+    const JournalState& s = orphan.journal.state;
+    const QString name = s.path.empty() ? FromUtf8(s.title) : QDir::toNativeSeparators(FromUtf8(s.path));
+    const QString when = QDateTime::fromMSecsSinceEpoch(s.writtenAtMs).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     QMessageBox box(boxParent);
     SetUpQuestion(box, ProgramQText(ProgramText::RecoverAsk, {name, when}));
     QPushButton* recover = box.addButton(ProgramQText(ProgramText::ButtonRecover), QMessageBox::AcceptRole);
@@ -206,34 +239,120 @@ void CRecoveryJournals::OfferRecovery(CDocManager* docs, QWidget* boxParent) {
     box.setEscapeButton(later);
     box.exec();
     if (box.clickedButton() == recover) {
-      Recover(docs, orphan);
+      Recover(docs, orphan, boxParent);
     } else if (box.clickedButton() == discard) {
       m_writer->Remove(Utf8(orphan.file));
     }
   }
 }
 
-void CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan) {
-  const JournalEntry& e = orphan.entry;
-  const QString path = FromUtf8(e.path);
+bool CRecoveryJournals::BaseIsOnDisk(const DecodedJournal& j) {
+  if (!j.base.isFile) return true;
+  const std::optional<FileDigest> d = DigestFile(j.base.path);
+  return d && static_cast<std::uint64_t>(d->stamp.size) == j.base.size && d->sha256 == j.base.sha256;
+}
+
+bool CRecoveryJournals::ReplayInto(CHtmlEdit& edit, const DecodedJournal& j) {
+  // The recovered text starts a history of its own.
+  edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
+  const bool fits = ReplayEdits(j.edits, static_cast<std::uint64_t>(edit.GetTextLength()), [&](const JournalEdit& e) {
+    if (e.insert) {
+      edit.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(e.position),
+                         static_cast<long>(e.position));
+      edit.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(e.text.size()),
+                         e.text.data());
+    } else {
+      edit.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(e.position),
+                         static_cast<long>(e.length));
+    }
+  });
+  edit.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
+  edit.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+  return fits;
+}
+
+bool CRecoveryJournals::Recover(CDocManager* docs, const Orphan& orphan, QWidget* boxParent) {
+  const DecodedJournal& j = orphan.journal;
+  const JournalState& s = j.state;
+  const auto tell = [&](const QString& text) { ShowAppMessage(boxParent, text); };
+  // Edits are replayed only onto the bytes they were made on.
+  if (!BaseIsOnDisk(j)) {
+    tell(ProgramQText(ProgramText::JournalBaseChangedTell,
+                      {QDir::toNativeSeparators(FromUtf8(j.base.path)), QDir::toNativeSeparators(orphan.file)}));
+    return false;
+  }
+  const QString path = FromUtf8(s.path);
+  // A text of a file whose window holds other unsaved text (another
+  // recovered one, or the user's) gets a window of its own, never that
+  // one; the file's window as it was read is used.
+  int sameFile = 0;
+  if (!path.isEmpty())
+    for (CLumbrelDoc* d : docs->Documents())
+      if ((SamePath(d->GetPathName(), path) && d->IsModified()) ||
+          d->property("lumbrelRecoveredFrom").toString() == path)
+        ++sameFile;
+  const QString basePath = FromUtf8(j.base.path);
+  const TextEncoding baseEncoding{j.base.encoding, j.base.bom};
   CLumbrelDoc* doc = nullptr;
-  if (!path.isEmpty() && QFileInfo(path).isFile()) doc = docs->OpenDocumentFile(path);
-  if (!doc) {
+  if (sameFile == 0 && (j.base.isFile || (!path.isEmpty() && QFileInfo(path).isFile()))) {
+    doc = docs->OpenDocumentFile(j.base.isFile ? basePath : path);
+    if (!doc) return false;
+  } else {
     doc = docs->OnFileNew();
-    // A file that is gone is made again by Save.
-    if (!path.isEmpty()) doc->SetPathName(path);
+    if (j.base.isFile) {
+      if (const CLumbrelDoc::FileResult r = doc->Load(basePath); !r) {
+        tell(r.message);
+        return false;
+      }
+    }
   }
   CLumbrelView* view = doc->GetFirstView();
-  if (!view) return;
-  view->GetSurface().SetText(e.text);
+  if (!view) return false;
+  if (j.base.isFile && doc->GetEncoding() != baseEncoding) {
+    if (const CLumbrelDoc::FileResult r = doc->ReloadAs(baseEncoding); !r) {
+      tell(r.message);
+      return false;
+    }
+  }
+  CHtmlEdit& edit = view->GetEdit();
+  if (!j.base.isFile) edit.SetText(j.base.text);
+  else if (static_cast<std::uint64_t>(edit.GetTextLength()) != j.base.textSize) {
+    // Read as it was, the file does not give the text the edits were made on.
+    tell(ProgramQText(ProgramText::JournalBaseChangedTell,
+                      {QDir::toNativeSeparators(FromUtf8(j.base.path)), QDir::toNativeSeparators(orphan.file)}));
+    return false;
+  }
+  if (!ReplayInto(edit, j)) {
+    tell(ProgramQText(ProgramText::JournalEditsDoNotFitTell, {QDir::toNativeSeparators(orphan.file)}));
+    return false;
+  }
   view->OnInitialUpdate();
   doc->SetModifiedFlag(true);
-  const auto clamp = [&](std::int64_t pos) { return std::clamp<std::int64_t>(pos, 0, static_cast<std::int64_t>(e.text.size())); };
-  view->GetEdit().SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(clamp(e.anchor)),
-                                static_cast<long>(clamp(e.caret)));
-  // The text has a journal of this session before the old one goes.
-  if (auto* journal = doc->findChild<DocJournal*>(QString(), Qt::FindDirectChildrenOnly)) journal->WriteNow();
-  m_writer->Remove(Utf8(orphan.file));
+  doc->SetEncoding({s.encoding, s.bom});
+  doc->SetLineEndMode(s.lineEnds);
+  auto* journal = doc->findChild<CDocJournal*>(QString(), Qt::FindDirectChildrenOnly);
+  if (sameFile > 0) {
+    doc->SetPathName(QString());
+    doc->SetTitle(ProgramQText(ProgramText::SecondRecoveredTitle,
+                               {QFileInfo(path).fileName(), QString::number(sameFile + 1)}));
+    doc->setProperty("lumbrelRecoveredFrom", path);
+    if (journal) journal->Rebase();
+  } else if (!j.base.isFile) {
+    // A file that is gone is made again by Save.
+    if (!path.isEmpty() && doc->GetPathName().isEmpty()) doc->SetPathName(path);
+    if (journal) journal->Rebase();
+  }
+  const auto clamp = [&](std::int64_t pos) { return std::clamp<std::int64_t>(pos, 0, edit.GetTextLength()); };
+  edit.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(clamp(s.anchor)),
+                     static_cast<long>(clamp(s.caret)));
+  if (!journal) return true;
+  // The text has a journal of this session at once; the old one becomes
+  // this session's too (so no other start offers it meanwhile) and goes
+  // when the text is saved.
+  journal->WriteNow();
+  const QString adopted = NewJournalPath();
+  if (QFile::rename(orphan.file, adopted)) journal->RemoveWhenSaved(Utf8(adopted));
+  return true;
 }
 
 }  // namespace lumbrel

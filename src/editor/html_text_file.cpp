@@ -31,6 +31,8 @@ std::size_t AddedBytes(std::string_view piece) {
 
 }  // namespace
 
+bool LoadsAsItIs(std::string_view text) { return AddedBytes(text) == 0; }
+
 std::size_t LoadedSize(const TextPieces& text) {
   std::size_t size = 0;
   for (const std::string& p : text.Pieces()) size += p.size() + AddedBytes(p);

@@ -43,6 +43,9 @@ std::size_t ReadLineAt(std::string_view text, std::size_t pos, std::string& line
 // given piece by piece: its size, and each piece with its lines' CR LF.
 std::size_t LoadedSize(const TextPieces& text);
 std::string WithCrLf(std::string piece);
+// True when LoadText would put in exactly these bytes: every line, the
+// last one too, ends with CR LF.
+bool LoadsAsItIs(std::string_view text);
 
 enum class LoadResult {
   Loaded,

@@ -34,6 +34,16 @@ enum class ProgramText : int {
   NotAFileTell,
   OverwriteChangedAsk,
   RecoverAsk,  // %2 when the journal was written
+  // Recovery journals that cannot be used; %1 the list, a line each: the journal (why, below).
+  RefusedJournalsTell,
+  JournalOtherVersion,
+  JournalDamaged,
+  JournalUnreadable,
+  JournalForeign,
+  JournalBaseChangedTell,  // %1 the file, %2 the journal
+  JournalEditsDoNotFitTell,  // %1 the journal
+  SecondRecoveredTitle,  // %1 the file's name, %2 its number among texts recovered for it
+  RecoveryOffTell,
   UnencodableAsk,  // %1 the line, %2 what (below), %3 the encoding
   UnencodableByte,  // %1 two hex digits
   UnencodableCharacter,  // %1 the character, %2 its code point in hex

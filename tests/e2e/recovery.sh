@@ -5,12 +5,15 @@
 # exactly what was typed. Then KILLS kills at random moments of typing into
 # a 2 MB page, each followed by a start that recovers and saves: the file
 # must always be the page plus a beginning of what was typed, never
-# anything else. Uses the display in DISPLAY when there is one, else starts
+# anything else: the journal is the file and the edits appended since. Uses the display in DISPLAY when there is one, else starts
 # its own virtual X server.
-# Usage: tests/e2e/recovery.sh path/to/lumbrel [kills]
+# Then SNAPSHOT_KILLS more with the file deleted under the open document,
+# so that the journal starts on a snapshot of the text.
+# Usage: tests/e2e/recovery.sh path/to/lumbrel [kills [snapshot-kills]]
 set -uo pipefail
-BIN=$(readlink -f "${1:?usage: $0 BINARY [KILLS]}")
+BIN=$(readlink -f "${1:?usage: $0 BINARY [KILLS [SNAPSHOT_KILLS]]}")
 KILLS=${2:-200}
+SNAPSHOT_KILLS=${3:-40}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/lib.sh"
 need_tools Xvfb xdotool xdpyinfo python3 cmp
@@ -125,29 +128,44 @@ with open(sys.argv[1], "wb") as f:
     f.write((line * (2_000_000 // len(line))).encode())
 PY
 cp "$doc" "$work/base.html"
+# One round: a start that recovers and saves what the last round left,
+# then typing, and a kill at a random moment of it. With "gone", the file is
+# deleted under the open document first: its journal must start on a
+# snapshot of the 2 MB text, and the kills fall into those writes too.
 wrong=0
 recovered=0
-for k in $(seq "$KILLS"); do
+round() { # round K MODE
+  local k=$1 mode=$2
   had_journal=$(ls "$journals"/*.journal 2>/dev/null | head -1)
   # How the last round's text began: read from the file, or recovered.
   began=${next_began:-read}
-  start "$doc"
+  # A deleted file with nothing to recover was the test's own doing.
+  [ -f "$doc" ] || [ -n "$had_journal" ] || cp "$work/before.html" "$doc"
+  if [ -f "$doc" ]; then start "$doc"; else start; fi
   if [ -n "$had_journal" ]; then
     if answer_question 200; then
       wait_for_window '^Lumbrel - page.html$' 100 0.05
       xdotool windowfocus --sync "$wid" 2>/dev/null
       xdotool key ctrl+s
-      # Saved: the document's journal goes, as the old one did.
+      # Saved: the document's journal goes, and so does the old one.
       for _ in $(seq 100); do
         ls "$journals"/*.journal >/dev/null 2>&1 || break
         sleep 0.05
       done
+      if ls "$journals"/*.journal >/dev/null 2>&1; then
+        echo "kill $k ($mode): journals stayed after the recovered text was saved: $(ls "$journals")"
+        wrong=$((wrong + 1))
+        rm -f "$journals"/*.journal
+      fi
       recovered=$((recovered + 1))
       next_began=recovered
       # The page, what was saved before, then a beginning of the chunk.
       if ! python3 - "$doc" "$work/before.html" "$work/chunk" "$began" <<'PY'
 import sys
-now = open(sys.argv[1], "rb").read()
+try:
+    now = open(sys.argv[1], "rb").read()
+except FileNotFoundError:
+    now = b""
 before = open(sys.argv[2], "rb").read()
 # As it was read, unless it was the recovered text itself: a last line
 # without its line end gets one.
@@ -161,11 +179,11 @@ sys.exit(0 if ok else 1)
 PY
       then
         wrong=$((wrong + 1))
-        echo "kill $k: recovered text is not the saved text plus typed letters"
-        cp "$doc" "$work/wrong$k.html"
+        echo "kill $k ($mode): recovered text is not the saved text plus typed letters"
+        cp "$doc" "$work/wrong$k.html" 2>/dev/null
       fi
     else
-      echo "kill $k: a journal was left but nothing was offered"
+      echo "kill $k ($mode): a journal was left but nothing was offered"
       wrong=$((wrong + 1))
     fi
   else
@@ -174,19 +192,30 @@ PY
   fi
   cp "$doc" "$work/before.html"
   sleep 0.2
+  [ "$mode" = gone ] && rm -f "$doc"
   chunk=$(python3 -c "import random; r = random.Random($k); print(''.join(r.choice('abcdefghijklmnopqrstuvwxyz') for _ in range(r.randrange(3, 12))), end='')")
   printf '%s' "$chunk" >"$work/chunk"
   type_at_end "$chunk" 25 &
   typer=$!
   # Killed while typing, while the journal is written, or after.
-  sleep "$(python3 -c "import random; print(random.Random(-$k).uniform(0.05, 1.8))")"
+  sleep "$(python3 -c "import random; print(random.Random(-$k).uniform(0.05, ${3:-1.8}))")"
   kill_app
   wait "$typer" 2>/dev/null
-done
+}
+for k in $(seq "$KILLS"); do round "$k" edits; done
 echo "$KILLS kills, $recovered recoveries"
 if [ "$wrong" -eq 0 ] && [ "$recovered" -gt 0 ]; then
   pass "$KILLS kills at random moments never recover a wrong text ($recovered recovered)"
 else
   fail "$KILLS kills at random moments never recover a wrong text ($wrong wrong, $recovered recovered)"
+fi
+wrong=0
+recovered=0
+for k in $(seq "$SNAPSHOT_KILLS"); do round "$((100000 + k))" gone 2.5; done
+echo "$SNAPSHOT_KILLS kills with the file deleted, $recovered recoveries"
+if [ "$wrong" -eq 0 ] && [ "$recovered" -gt 0 ]; then
+  pass "$SNAPSHOT_KILLS kills while journals start on snapshots never recover a wrong text ($recovered recovered)"
+else
+  fail "$SNAPSHOT_KILLS kills while journals start on snapshots never recover a wrong text ($wrong wrong, $recovered recovered)"
 fi
 finish

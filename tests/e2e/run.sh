@@ -112,7 +112,7 @@ fi
 "$HERE/input_method.sh" "$BIN" && pass "Japanese through fcitx5 + mozc composes inline, commits and saves; with it off, tags complete" || fail "Japanese through fcitx5 + mozc composes inline, commits and saves; with it off, tags complete"
 "$HERE/many_documents.sh" "$BIN" && pass "running-copy socket, handed-over names and 100 documents opened and closed" || fail "running-copy socket, handed-over names and 100 documents opened and closed"
 "$HERE/encodings.sh" "$BIN" && pass "Shift_JIS, EUC-JP and ISO-2022-JP pages and undecodable bytes open, take typed kanji and save; an emoji asks" || fail "Shift_JIS, EUC-JP and ISO-2022-JP pages and undecodable bytes open, take typed kanji and save; an emoji asks"
-"$HERE/recovery.sh" "$BIN" && pass "unsaved text recovered byte for byte after SIGKILL; kills at random moments of typing never recover a wrong text" || fail "unsaved text recovered byte for byte after SIGKILL; kills at random moments of typing never recover a wrong text"
+"$HERE/recovery.sh" "$BIN" 200 30 && pass "unsaved text recovered byte for byte after SIGKILL; kills at random moments of typing never recover a wrong text" || fail "unsaved text recovered byte for byte after SIGKILL; kills at random moments of typing never recover a wrong text"
 "$HERE/typing_at_end.sh" "$BIN" && pass "a burst of typing at the end of 100 MB stays quick" || fail "a burst of typing at the end of 100 MB stays quick"
 "$HERE/replace_all_timing.sh" "$BIN" && pass "Replace All of 100,000 matches in a 10 MB page through the dialog stays quick" || fail "Replace All of 100,000 matches in a 10 MB page through the dialog stays quick"
 [ -n "${E2E_KEEP_SCREENSHOT:-}" ] && cp "$work/typed.png" "$E2E_KEEP_SCREENSHOT"

@@ -347,6 +347,7 @@ void CLumbrelDoc::AddView(CLumbrelView* view) {
   connect(&view->GetEdit(), &QsciScintilla::textChanged, this, &CLumbrelDoc::CheckModified);
   connect(&view->GetEdit(), &QsciScintilla::textChanged, this, &CLumbrelDoc::textChanged);
   CheckModified();
+  emit viewsChanged();
 }
 
 void CLumbrelDoc::RemoveView(CLumbrelView* view) {
@@ -355,6 +356,7 @@ void CLumbrelDoc::RemoveView(CLumbrelView* view) {
   m_views.erase(it);
   disconnect(&view->GetEdit(), nullptr, this, nullptr);
   CheckModified();
+  emit viewsChanged();
   if (m_views.empty()) emit lastViewRemoved();
 }
 

@@ -129,6 +129,8 @@ class CLumbrelDoc : public QObject {
   void pathNameChanged(const QString& path);
   // The encoding or the line-end mode changed.
   void encodingChanged();
+  // A view came or went (the first view may be another now).
+  void viewsChanged();
   // The last view went away; the document has no text any more.
   void lastViewRemoved();
 
