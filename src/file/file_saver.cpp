@@ -222,9 +222,11 @@ void FileSaver::DropTemporary() {
 // Only in a folder of the user's own: beside the file, in a folder others
 // may write, the copy would be theirs to read, replace or block.
 bool FileSaver::MakeSafeCopy() {
-  if (m_copy.Make(m_fd, m_target, m_copyFolder)) return true;
-  m_noSafeCopy = true;
-  return Fail(errno);
+  if (!MakePrivateFolder(m_copyFolder)) {
+    m_noSafeCopy = true;
+    return Fail(errno);
+  }
+  return m_copy.Make(m_fd, m_target, m_copyFolder) || Fail(errno);
 }
 
 bool FileSaver::Write(std::string_view bytes) {
