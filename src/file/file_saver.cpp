@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file/file_saver.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +132,7 @@ bool FileSaver::Open(const std::string& path, const std::string& copyFolder) {
 // The new file beside the old one: nameless until Commit, so a crash leaves
 // nothing behind; a named one where the file system has no nameless files.
 bool FileSaver::OpenTemporary(bool replacing) {
+  DropStaleTemporaries();
   // A new file gets the mode a plain create gives (0666 less the umask); a
   // replacement starts private and takes the old file's mode.
   const mode_t mode = replacing ? 0600 : 0666;
@@ -137,7 +140,11 @@ bool FileSaver::OpenTemporary(bool replacing) {
   if (::access("/proc/self/fd", X_OK) == 0) {
     // Readable too, should the bytes have to go in place after all.
     m_fd = ::open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    if (m_fd >= 0) return true;
+    if (m_fd >= 0) {
+      // Held while the save runs: a name it gets is in use, not left.
+      ::flock(m_fd, LOCK_EX);
+      return true;
+    }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
   }
   std::random_device random;
@@ -145,6 +152,7 @@ bool FileSaver::OpenTemporary(bool replacing) {
     m_tempName = TemporaryName(random());
     m_fd = ::open(m_tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (m_fd >= 0) {
+      ::flock(m_fd, LOCK_EX);
       m_namedTemporary = true;
       return true;
     }
@@ -153,10 +161,38 @@ bool FileSaver::OpenTemporary(bool replacing) {
   return false;
 }
 
+std::string FileSaver::TemporaryPrefix() const { return "." + NameOf(m_target) + ".lumbrel-"; }
+
 std::string FileSaver::TemporaryName(unsigned random) const {
   char suffix[16];
-  std::snprintf(suffix, sizeof suffix, ".%08x", random);
-  return m_folder + "/." + NameOf(m_target) + suffix;
+  std::snprintf(suffix, sizeof suffix, "%08x", random);
+  return m_folder + "/" + TemporaryPrefix() + suffix;
+}
+
+// A save of this file killed between naming its temporary and renaming it
+// left the temporary beside the file: one of the user's own that no running
+// save holds goes now.
+void FileSaver::DropStaleTemporaries() const {
+  DIR* dir = ::opendir(m_folder.c_str());
+  if (!dir) return;
+  const std::string prefix = TemporaryPrefix();
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() == prefix.size() + 8 && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos)
+      stale.push_back(m_folder + "/" + name);
+  }
+  ::closedir(dir);
+  for (const std::string& path : stale) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {}, now {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino)
+      ::unlink(path.c_str());
+    ::close(fd);
+  }
 }
 
 // The nameless temporary gets a name of its own, ready to take the old one's.
@@ -186,9 +222,11 @@ void FileSaver::DropTemporary() {
 // Only in a folder of the user's own: beside the file, in a folder others
 // may write, the copy would be theirs to read, replace or block.
 bool FileSaver::MakeSafeCopy() {
-  if (m_copy.Make(m_fd, m_target, m_copyFolder)) return true;
-  m_noSafeCopy = true;
-  return Fail(errno);
+  if (!MakePrivateFolder(m_copyFolder)) {
+    m_noSafeCopy = true;
+    return Fail(errno);
+  }
+  return m_copy.Make(m_fd, m_target, m_copyFolder) || Fail(errno);
 }
 
 bool FileSaver::Write(std::string_view bytes) {

@@ -75,7 +75,9 @@ class FileSaver {
  private:
   bool Fail(int error);
   bool OpenTemporary(bool replacing);
+  std::string TemporaryPrefix() const;
   std::string TemporaryName(unsigned random) const;
+  void DropStaleTemporaries() const;
   bool NameTemporary();
   void DropTemporary();
   bool MakeSafeCopy();

@@ -113,10 +113,12 @@ bool SafeCopy::Make(int fd, const std::string& target, const std::string& folder
   std::random_device random;
   const auto unique = [&] { return (static_cast<unsigned long long>(random()) << 32) | random(); };
   // Nameless until whole: a crash leaves nothing half-copied.
-  int copy = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  // It gets its name through /proc.
+  const bool nameless = ::access("/proc/self/fd", X_OK) == 0;
+  int copy = nameless ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
   std::string part;
   if (copy < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    if (nameless && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
     for (int attempt = 0; copy < 0 && attempt < 100; ++attempt) {
       part = folder + "/" + NameFor(target, unique()) + kPartSuffix;
       copy = OpenNew(part);

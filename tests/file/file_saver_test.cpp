@@ -10,6 +10,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -429,9 +430,14 @@ TEST_P(SaveKilled, AnywhereLeavesOldNewOrACopyThatPutsTheOldBytesBack) {
     if (c.link) {
       ASSERT_EQ(Stat(site.file).st_ino, Stat(other).st_ino) << "still one file under both names";
     }
-    EXPECT_EQ(Entries(site.folder), std::vector<std::string>{"page.html"}) << "nothing left beside the file";
     const std::string now = Read(site.file);
     const std::vector<LeftCopy> left = FindLeftCopies(site.copies);
+    // A kill between naming the new file and renaming it leaves that name
+    // until the next save of the file.
+    if (c.method == Method::Rename) {
+      ASSERT_TRUE(Save(site.file, site.copies, now).ok);
+    }
+    EXPECT_EQ(Entries(site.folder), std::vector<std::string>{"page.html"}) << "nothing left beside the file";
     if (now == oldBytes) {
       ++seen[0];
       EXPECT_TRUE(left.empty()) << "a copy of the same bytes is not offered";
@@ -449,6 +455,24 @@ TEST_P(SaveKilled, AnywhereLeavesOldNewOrACopyThatPutsTheOldBytesBack) {
   }
   std::printf("%s save %lld us; after %d kills: old %d, new %d, torn and put back %d\n", c.name,
               static_cast<long long>(took.count()), kills, seen[0], seen[1], seen[2]);
+}
+
+// What a killed save's temporary looks like beside the file: the next save
+// of the file removes it, but not one a running save holds, nor anything
+// else.
+TEST(FileSaverTemporaries, ALeftOneGoesWithTheNextSaveAndNothingElse) {
+  Site site;
+  Overwrite(site.file, kOld);
+  const std::string left = site.folder + "/.page.html.lumbrel-0badf00d";
+  const std::string held = site.folder + "/.page.html.lumbrel-00c0ffee";
+  const std::string mine = site.folder + "/.page.html.lumbrel-notes";
+  for (const std::string& p : {left, held, mine}) Overwrite(p, "x");
+  const int lock = ::open(held.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  ASSERT_TRUE(Save(site.file, site.copies, kNew).ok);
+  ::close(lock);
+  EXPECT_EQ(Entries(site.folder), (std::vector<std::string>{".page.html.lumbrel-00c0ffee", ".page.html.lumbrel-notes",
+                                                            "page.html"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SaveKilled, testing::ValuesIn(kKillCases),

@@ -101,6 +101,9 @@ const ErrorText kErrorTexts[] = {
     {EIO, "入出力エラーです"},
     {EDQUOT, "ディスク使用量の上限を超えました"},
     {EISDIR, "ﾌｫﾙﾀﾞです"},
+    {ENOTDIR, "ﾌｫﾙﾀﾞではありません"},
+    {EPERM, "この操作は許可されていません"},
+    {EBUSY, "使用中です"},
 };
 
 }  // namespace

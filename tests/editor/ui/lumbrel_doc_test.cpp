@@ -146,11 +146,12 @@ TEST_F(DocFiles, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
   struct Case {
     const char* name;
     Fault fault;
+    const char* reason = nullptr;  // the system's reason, in the message's own language
   };
   const Case cases[] = {
       {"folder gone", FolderGone},
-      {"target is a folder", TargetIsFolder},
-      {"write fails part-way", WriteFailsPartWay},
+      {"target is a folder", TargetIsFolder, "(ﾌｫﾙﾀﾞです)"},
+      {"write fails part-way", WriteFailsPartWay, "(ファイルが大きすぎます)"},
       {"read-only file", ReadOnlyFile},
   };
   const std::string old = "old contents\r\n";
@@ -186,6 +187,9 @@ TEST_F(DocFiles, FailedSaveKeepsTheOldFileAndTheDocumentModified) {
 
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.isEmpty());
+    if (c.reason) {
+      EXPECT_TRUE(result.message.contains(QString::fromUtf8(c.reason))) << result.message.toStdString();
+    }
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), saved);
     EXPECT_EQ(Read(Path("old.html")), old);
