@@ -69,6 +69,15 @@ std::vector<FileRow> CraftedRows() {
       {"bytes: no final line end", "<p>\xFD\r\n\x80\n\x81", kBytes, M::AsIs, {}},
       {"bytes: UTF-8 beside a stray byte", "<p>日本\xFF</p>\n", kBytes, M::AsIs, {}},
       {"bytes: CR LF SUB LF", "\xFF\x81\r\n\x1A\n\x80\x81", kBytes, M::AsIs, {}},
+      // How the bytes decide the encoding.
+      {"UTF-16LE without a BOM", Utf16("<p>a</p>\n<p>b</p>\n", false), kUtf16Le, M::Lf, {}},
+      {"UTF-16BE without a BOM, CR LF", Utf16("<p>a</p>\r\n", true), kUtf16Be, M::CrLf, {}},
+      {"UTF-32LE BOM", std::string("\xFF\xFE\0\0<\0\0\0\n\0\0\0", 12), kUtf32LeBom, M::Lf, {}},
+      {"Shift_JIS, NEC-selected IBM and row 13 codes, no label",
+       "<p>\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\xED\x40\xEE\xE0\x87\x90</p>\n", kShiftJis, M::Lf, {}},
+      {"Shift_JIS, half-width katakana only", "<p>\xC3\xBD\xC4\xCD\xDF\xB0\xBC\xDE</p>\r\n", kShiftJis, M::CrLf, {}},
+      {"EUC-JP, short", "<p>\xA4\xA2\xA4\xA4\xA4\xA6</p>\n", kEucJp, M::Lf, {}},
+      {"ASCII labelled with a label browsers do not take", "<meta charset=\"cp037\">\n<p>a</p>\n", kUtf8, M::Lf, {}},
   };
 }
 
