@@ -103,8 +103,9 @@ void CDiskChangeWatch::Check(CLumbrelDoc* doc) {
 
 bool CDiskChangeWatch::ConfirmOverwrite(CLumbrelDoc* doc) {
   const FileStamp now = FileStamp::Of(QFile::encodeName(doc->GetPathName()).toStdString());
-  // A deleted file is made again without asking; so is one never read.
-  if (!now.exists || !doc->DiskStamp().exists || now == doc->DiskStamp()) return true;
+  // A deleted file is made again without asking; one that appeared since
+  // the document was opened with no file there is another program's.
+  if (!now.exists || now == doc->DiskStamp()) return true;
   QMessageBox box(m_boxParent);
   SetUpQuestion(box, Text(ProgramText::OverwriteChangedAsk, doc));
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

@@ -18,6 +18,7 @@
 #include "app/res_qt.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "editor/ui/lumbrel_view.h"
+#include "file/new_file_name.h"
 #include "insert/ui/app_message_box.h"
 #include "res/command_table.h"
 
@@ -109,21 +110,31 @@ CLumbrelDoc* CDocManager::OnFileNew() {
   CChildFrame* child = CreateFrame(doc);
   doc->SetTitle(Str(DocString(DocField::DocName)) + QString::number(++m_untitledCount));
   doc->SetModifiedFlag(false);
-  child->GetView()->OnInitialUpdate();
-  UpdateCaptions(doc);
-  child->show();
-  child->GetView()->setFocus();
-  m_frame->UpdateCommandUI();
+  ShowFrame(child);
   return doc;
 }
 
-CLumbrelDoc* CDocManager::OpenDocumentFile(const QString& path) {
+void CDocManager::ShowFrame(CChildFrame* child) {
+  child->GetView()->OnInitialUpdate();
+  UpdateCaptions(child->GetView()->GetDocument());
+  child->show();
+  child->GetView()->setFocus();
+  m_frame->UpdateCommandUI();
+}
+
+CLumbrelDoc* CDocManager::ActivateOpen(const QString& path) {
   for (CLumbrelDoc* doc : m_docs) {
-    if (!doc->GetPathName().isEmpty() && SameFile(doc->GetPathName(), path)) {
+    const QString& open = doc->GetPathName();
+    if (!open.isEmpty() && (open == path || SameFile(open, path))) {
       if (auto frames = FramesOf(doc); !frames.isEmpty()) m_frame->MdiArea()->setActiveSubWindow(frames.front());
       return doc;
     }
   }
+  return nullptr;
+}
+
+CLumbrelDoc* CDocManager::OpenDocumentFile(const QString& path) {
+  if (CLumbrelDoc* open = ActivateOpen(QFileInfo(path).absoluteFilePath())) return open;
   CLumbrelDoc* doc = CreateDocument();
   CChildFrame* child = CreateFrame(doc);
   const CLumbrelDoc::FileResult result = doc->Load(QFileInfo(path).absoluteFilePath());
@@ -135,12 +146,20 @@ CLumbrelDoc* CDocManager::OpenDocumentFile(const QString& path) {
     m_frame->UpdateCommandUI();
     return nullptr;
   }
-  child->GetView()->OnInitialUpdate();
-  UpdateCaptions(doc);
-  child->show();
-  child->GetView()->setFocus();
+  ShowFrame(child);
   AddToRecent(doc->GetPathName());
-  m_frame->UpdateCommandUI();
+  return doc;
+}
+
+CLumbrelDoc* CDocManager::OpenCommandLineFile(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (!NamesNewFile(QFile::encodeName(absolute).toStdString())) return OpenDocumentFile(absolute);
+  if (CLumbrelDoc* open = ActivateOpen(absolute)) return open;
+  CLumbrelDoc* doc = CreateDocument();
+  CChildFrame* child = CreateFrame(doc);
+  doc->SetPathName(absolute);
+  doc->SetModifiedFlag(false);
+  ShowFrame(child);
   return doc;
 }
 
@@ -327,14 +346,7 @@ void CDocManager::CloseAllDocuments() {
   }
 }
 
-void CDocManager::OnWindowNew(CLumbrelDoc* doc) {
-  CChildFrame* child = CreateFrame(doc);
-  child->GetView()->OnInitialUpdate();
-  UpdateCaptions(doc);
-  child->show();
-  child->GetView()->setFocus();
-  m_frame->UpdateCommandUI();
-}
+void CDocManager::OnWindowNew(CLumbrelDoc* doc) { ShowFrame(CreateFrame(doc)); }
 
 bool CDocManager::OnDocumentCommand(int id) {
   CLumbrelView* view = m_frame->ActiveView();

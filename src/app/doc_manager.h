@@ -39,6 +39,10 @@ class CDocManager : public QObject {
   // Opens the file (or activates its window when it is open already).
   // nullptr when it cannot be opened: the user was told and no window is left.
   CLumbrelDoc* OpenDocumentFile(const QString& path);
+  // The same for a name from the command line, where a file still to be
+  // made (nothing under its name, its folder there) opens as an empty
+  // document with that name and path, written there by its first Save.
+  CLumbrelDoc* OpenCommandLineFile(const QString& path);
   void OpenRecentFile(int index);
   // Reads the document's file again over its text; told when it fails.
   void ReloadDocument(CLumbrelDoc* doc);
@@ -77,6 +81,10 @@ class CDocManager : public QObject {
  private:
   CLumbrelDoc* CreateDocument();
   CChildFrame* CreateFrame(CLumbrelDoc* doc);
+  // A new window's first update, caption, showing and focus.
+  void ShowFrame(CChildFrame* child);
+  // The document open on that file, brought to the front; nullptr if none.
+  CLumbrelDoc* ActivateOpen(const QString& path);
   void UpdateCaptions(CLumbrelDoc* doc);
   void AddToRecent(const QString& path);
   void ShowError(const QString& text);

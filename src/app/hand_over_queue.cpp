@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/single_instance.h"
+
 namespace lumbrel {
 
 namespace {
@@ -14,28 +16,33 @@ constexpr int kModalRetryMs = 100;
 
 }  // namespace
 
-CHandOverQueue::CHandOverQueue(Opener open, QObject* parent) : QObject(parent), m_open(std::move(open)) {
+CHandOverQueue::CHandOverQueue(CSingleInstance* instance, Opener open, QObject* parent)
+    : QObject(parent), m_instance(instance), m_open(std::move(open)) {
   m_next.setSingleShot(true);
   connect(&m_next, &QTimer::timeout, this, &CHandOverQueue::OpenNext);
+  connect(instance, &CSingleInstance::openRequested, this, &CHandOverQueue::Add);
 }
 
-void CHandOverQueue::Add(const QString& path) {
-  m_paths.push_back(path);
+void CHandOverQueue::Add(const QString& path, quint64 id) {
+  m_items.push_back({path, id});
   if (!m_opening && !m_next.isActive()) m_next.start(0);
 }
 
 void CHandOverQueue::OpenNext() {
-  if (m_opening || m_paths.empty()) return;
+  if (m_opening || m_items.empty()) return;
   if (QApplication::activeModalWidget()) {
     m_next.start(kModalRetryMs);
     return;
   }
   m_opening = true;
-  const QString path = std::move(m_paths.front());
-  m_paths.pop_front();
-  m_open(path);
+  const Item item = std::move(m_items.front());
+  m_items.pop_front();
+  if (m_instance->IsWaiting(item.id)) {
+    m_open(item.path);
+    m_instance->Acknowledge(item.id);
+  }
   m_opening = false;
-  if (!m_paths.empty()) m_next.start(0);
+  if (!m_items.empty()) m_next.start(0);
 }
 
 }  // namespace lumbrel

@@ -3,7 +3,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -25,7 +27,9 @@
 #include "app/single_instance.h"
 #include "app/text_only_look.h"
 #include "assist/word_lists.h"
+#include "insert/ui/message_text_wrap.h"
 #include "res/command_table.h"
+#include "res/start_texts.h"
 
 namespace lumbrel {
 
@@ -61,18 +65,19 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   QCommandLineParser parser;
   // "-d.html" is one unknown switch, not the switches d, ., h, t, m and l.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(QStringLiteral("HTML ﾌｧｲﾙを編集します。"));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("開く HTML ﾌｧｲﾙ"),
-                               QStringLiteral("[file]"));
+  // The switches of our own help, which speaks Japanese throughout.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")}, QString());
+  const QCommandLineOption helpAll(QStringLiteral("help-all"), QString());
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+  parser.addOptions({help, helpAll, version});
   if (!parser.parse(arguments)) {
     Print(stderr, parser.errorText() + QLatin1Char('\n'));
     m_exitCode = 1;
     return false;
   }
-  if (parser.isSet(help)) {
-    Print(stdout, parser.helpText());
+  if (parser.isSet(help) || parser.isSet(helpAll)) {
+    const QString program = arguments.isEmpty() ? AppName() : arguments.front();
+    Print(stdout, QString::fromStdString(HelpText(program.toStdString(), parser.isSet(helpAll))));
     return false;
   }
   if (parser.isSet(version)) {
@@ -81,7 +86,20 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   }
   const QStringList files = parser.positionalArguments();
   const QString file = files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
-  if (m_options.singleInstance && !file.isEmpty() && CSingleInstance::HandToRunningCopy(file)) return false;
+  // Who owns the running-copy socket is decided before any window: a file
+  // for a running copy goes there, and this start ends once it is taken.
+  if (m_options.singleInstance) {
+    m_instance = std::make_unique<CSingleInstance>();
+    m_start = file.isEmpty() ? m_instance->Claim() : m_instance->HandOver(file);
+    if (m_start == CSingleInstance::Start::HandedOver) return false;
+    if (m_start == CSingleInstance::Start::NoAnswer) {
+      UseTextOnlyLook();
+      ShowStartMessage(QString::fromUtf8(kHandOverFailed.data(), static_cast<qsizetype>(kHandOverFailed.size()))
+                           .arg(QDir::toNativeSeparators(file)));
+      m_exitCode = 1;
+      return false;
+    }
+  }
 
   // Dialog controls: the style gives the three-dimensional look, with text
   // only in menus and on dialog buttons.
@@ -119,20 +137,17 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
 
   if (m_options.registerShell) RegisterShellFileTypes(QCoreApplication::applicationFilePath());
 
+  // The owner listens before its own file opens: starts meanwhile wait in
+  // the queue, and if that file fails and this copy ends, they see it let
+  // go of theirs and one of them takes the name.
+  if (m_start == CSingleInstance::Start::Owner && m_instance->Listen())
+    m_handOvers = std::make_unique<CHandOverQueue>(m_instance.get(), [this](const QString& path) { OpenFromShell(path); });
+
   if (file.isEmpty()) {
     m_docs->OnFileNew();
-  } else if (!m_docs->OpenDocumentFile(file)) {
+  } else if (!m_docs->OpenCommandLineFile(file)) {
     m_exitCode = 1;
     return false;
-  }
-
-  // Only a copy that has opened its own file takes others' files: one that
-  // fails and ends would drop a file it had told a second start it took.
-  if (m_options.singleInstance) {
-    m_instance = std::make_unique<CSingleInstance>();
-    m_handOvers = std::make_unique<CHandOverQueue>([this](const QString& path) { OpenFromShell(path); });
-    if (m_instance->Listen())
-      connect(m_instance.get(), &CSingleInstance::openRequested, m_handOvers.get(), &CHandOverQueue::Add);
   }
 
   m_frame->show();
@@ -153,8 +168,15 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   return true;
 }
 
+void CLumbrelApp::ShowStartMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, AppName(), QString(), QMessageBox::Ok);
+  SetWrappedText(box, text);
+  box.exec();
+}
+
 void CLumbrelApp::OpenFromShell(const QString& path) {
-  m_docs->OpenDocumentFile(path);
+  // A second start's file is its command line's.
+  m_docs->OpenCommandLineFile(path);
   m_frame->raise();
   m_frame->activateWindow();
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CLumbrelApp: the application object. InitInstance runs the start-up in
-// its fixed order (settings store, recent files, main frame, drops, shell
-// registration, the command line, the running-copy socket, show); the
+// its fixed order (the command line and the running copy, settings store,
+// recent files, main frame, drops, shell registration, the running-copy
+// socket, the command line's file, show); the
 // object then answers the application's commands: New, Open, the recent
 // files, About and Exit. It lives beside the QApplication, which main()
 // (or a test) makes first.
@@ -13,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "app/single_instance.h"
+
 class QSettings;
 
 namespace lumbrel {
@@ -22,7 +25,6 @@ class CHandOverQueue;
 class CMainFrame;
 class CRecentFileList;
 class CRecoveryJournals;
-class CSingleInstance;
 
 struct AppOptions {
   // The settings store; empty: the user's own, under the organisation
@@ -58,6 +60,8 @@ class CLumbrelApp : public QObject {
 
  private:
   void OpenFromShell(const QString& path);
+  // A plain box before any window.
+  static void ShowStartMessage(const QString& text);
 
   AppOptions m_options;
   int m_exitCode = 0;
@@ -68,6 +72,7 @@ class CLumbrelApp : public QObject {
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<CDocManager> m_docs;
   std::unique_ptr<CSingleInstance> m_instance;
+  CSingleInstance::Start m_start = CSingleInstance::Start::Alone;
   std::unique_ptr<CHandOverQueue> m_handOvers;
 };
 
