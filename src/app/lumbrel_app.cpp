@@ -90,7 +90,8 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
   // for a running copy goes there, and this start ends once it is taken.
   if (m_options.singleInstance) {
     m_instance = std::make_unique<CSingleInstance>();
-    m_start = file.isEmpty() ? m_instance->Claim() : m_instance->HandOver(file);
+    const QString name = m_options.serverName.isEmpty() ? CSingleInstance::ServerName() : m_options.serverName;
+    m_start = file.isEmpty() ? m_instance->Claim(name) : m_instance->HandOver(file, name);
     if (m_start == CSingleInstance::Start::HandedOver) return false;
     if (m_start == CSingleInstance::Start::NoAnswer) {
       UseTextOnlyLook();

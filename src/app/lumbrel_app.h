@@ -31,6 +31,8 @@ struct AppOptions {
   // "Local AppWizard-Generated Applications" and the application's name.
   QString settingsFile;
   bool singleInstance = true;
+  // The running-copy socket; empty: the user's for this program.
+  QString serverName;
   bool registerShell = true;
   std::string dataDir;  // the word lists; empty: beside the program
   // The recovery journals' folder; empty: the user's state folder.

@@ -88,14 +88,14 @@ CSingleInstance::~CSingleInstance() {
   }
 }
 
-QString CSingleInstance::ServerName() {
+QString CSingleInstance::ServerName(const QString& program) {
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (runtime.isEmpty()) return {};
   QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
   if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
   for (QChar& c : display)
     if (!c.isLetterOrNumber()) c = QLatin1Char('_');
-  return QDir(runtime).filePath(AppName() + QStringLiteral("/running-") + display);
+  return QDir(runtime).filePath((program.isEmpty() ? AppName() : program) + QStringLiteral("/running-") + display);
 }
 
 QByteArray CSingleInstance::OpenMessage(const QString& absolutePath) {

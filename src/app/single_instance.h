@@ -53,9 +53,10 @@ class CSingleInstance : public QObject {
   explicit CSingleInstance(QObject* parent = nullptr);
   ~CSingleInstance() override;
 
-  // The socket: in a folder of the program's own in the user's runtime
-  // folder; empty when there is none.
-  static QString ServerName();
+  // The socket: in a folder of the program's own (named after `program`,
+  // the application's name) in the user's runtime folder; empty when there
+  // is none.
+  static QString ServerName(const QString& program = {});
   static QByteArray OpenMessage(const QString& absolutePath);
   static std::optional<QString> ParseOpenMessage(const QByteArray& message);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a shell user writes it: the standard switches, "--",
 // and file names that start with "-".
+#include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,9 @@
 #include "app/command_line.h"
 #include "app/doc_manager.h"
 #include "app_fixture.h"
+#include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
+#include "editor/ui/lumbrel_view.h"
 
 namespace lumbrel::test {
 namespace {
@@ -90,6 +94,51 @@ TEST_F(CommandLineStart, FileNamesStartingWithADashOpenAfterTheEnd) {
     m_app.reset();
     Settle();
   }
+}
+
+// A name with nothing under it, in a folder that exists, opens as an empty
+// document of that name, unmodified, and its first Save makes the file;
+// in a folder that does not exist it is the usual failure to open.
+TEST_F(CommandLineStart, ANewFileNameOpensAnEmptyDocumentThatSaveWrites) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("sub"));
+  for (const QString& name : {QStringLiteral("newpage.html"), QStringLiteral("sub/新しい ﾍﾟｰｼﾞ.html")}) {
+    ASSERT_TRUE(Start({name})) << name.toStdString();
+    const auto docs = m_app->DocManager()->Documents();
+    ASSERT_EQ(docs.size(), 1);
+    CLumbrelDoc* doc = docs.front();
+    EXPECT_EQ(doc->GetPathName(), FramePath(name));
+    EXPECT_EQ(doc->GetTitle(), QFileInfo(name).fileName());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(QFileInfo::exists(FramePath(name))) << "made before the first Save";
+    // The watch on the disk finds nothing changed about a file not there.
+    QTest::qWait(300);
+    EXPECT_FALSE(doc->IsModified());
+    View()->GetEdit().ReplaceSel("<P>x", false);
+    ASSERT_TRUE(m_app->DocManager()->DoFileSave(doc));
+    EXPECT_EQ(ReadFile(FramePath(name)), QByteArray("<P>x"));
+    m_app->DocManager()->CloseAllDocuments();
+    m_app.reset();
+    Settle();
+  }
+  ModalAnswerer answerer;
+  EXPECT_FALSE(Start({"gone/newpage.html"}));
+  EXPECT_EQ(m_app->ExitCode(), 1);
+  ASSERT_EQ(answerer.texts.size(), 1);
+  EXPECT_TRUE(answerer.texts.front().contains("newpage.html")) << answerer.texts.front().toStdString();
+}
+
+// Another program makes the file while the new document is open: Save
+// asks before writing over it, as over any file changed since it was read.
+TEST_F(CommandLineStart, AFileMadeMeanwhileIsNotWrittenOverUnasked) {
+  ASSERT_TRUE(Start({"late.html"}));
+  CLumbrelDoc* doc = m_app->DocManager()->Documents().front();
+  WriteFile("late.html", "theirs");
+  View()->GetEdit().ReplaceSel("mine", false);
+  ModalAnswerer answerer;
+  answerer.QueueButton(QStringLiteral("キャンセル"));
+  EXPECT_FALSE(m_app->DocManager()->DoFileSave(doc));
+  EXPECT_EQ(answerer.answered, 1);
+  EXPECT_EQ(ReadFile(FramePath("late.html")), QByteArray("theirs"));
 }
 
 }  // namespace

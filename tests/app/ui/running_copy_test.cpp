@@ -20,6 +20,7 @@
 #include "editor/ui/html_edit.h"
 #include "editor/ui/lumbrel_doc.h"
 #include "app_fixture.h"
+#include "hand_over_support.h"
 
 namespace lumbrel::test {
 namespace {
@@ -74,7 +75,11 @@ class RunningCopyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_dir.isValid());
     m_name = m_dir.filePath("sock");
-    ASSERT_TRUE(m_running.Listen(m_name));
+    ASSERT_EQ(m_running.Claim(m_name), CSingleInstance::Start::Owner);
+    ASSERT_TRUE(m_running.Listen());
+    // What the program's queue does once a file is open.
+    QObject::connect(&m_running, &CSingleInstance::openRequested, &m_running,
+                     [this](const QString&, quint64 id) { m_running.Acknowledge(id); });
   }
   // Sends the bytes, then closes (or aborts) the connection.
   void SendRaw(const QByteArray& bytes, bool abort = false) {
@@ -97,8 +102,8 @@ class RunningCopyTest : public ::testing::Test {
   // The copy still answers: a good hand-over after all the bad ones.
   void ExpectStillListening(QSignalSpy& opened) {
     const qsizetype before = opened.size();
-    EXPECT_TRUE(CSingleInstance::HandToRunningCopy("/tmp/after.html", m_name));
-    EXPECT_TRUE(opened.wait(2000));
+    EXPECT_EQ(HandOverFromAnotherThread("/tmp/after.html", m_name), CSingleInstance::Start::HandedOver);
+    EXPECT_TRUE(opened.size() > before || opened.wait(2000));
     ASSERT_EQ(opened.size(), before + 1);
     EXPECT_EQ(opened.last()[0].toString(), "/tmp/after.html");
   }
@@ -172,8 +177,7 @@ TEST_F(RunningCopyTest, AwkwardFileNamesArriveWhole) {
   QSignalSpy opened(&m_running, &CSingleInstance::openRequested);
   for (const QString& name : kAwkwardNames) {
     const QString path = m_dir.filePath(name);
-    ASSERT_TRUE(CSingleInstance::HandToRunningCopy(path, m_name));
-    ASSERT_TRUE(opened.wait(2000)) << name.toStdString();
+    ASSERT_EQ(HandOverFromAnotherThread(path, m_name), CSingleInstance::Start::HandedOver) << name.toStdString();
     EXPECT_EQ(opened.last()[0].toString(), path);
   }
   EXPECT_EQ(opened.size(), std::size(kAwkwardNames));
@@ -188,9 +192,11 @@ TEST_F(RunningCopyTest, OnlyItsUserMayUseTheSocket) {
 }
 
 TEST_F(RunningCopyTest, ASecondCopyLeavesTheRunningOneInPlace) {
-  // A start without a file asks no running copy; it must not take its name.
+  // A start without a file runs beside the running copy; it must not take
+  // its name.
   CSingleInstance second;
-  EXPECT_FALSE(second.Listen(m_name));
+  EXPECT_EQ(second.Claim(m_name), CSingleInstance::Start::Another);
+  EXPECT_FALSE(second.Listen());
   QSignalSpy opened(&m_running, &CSingleInstance::openRequested);
   ExpectStillListening(opened);
 }
@@ -209,15 +215,58 @@ TEST(RunningCopy, AStaleSocketIsTakenOver) {
   }
   ASSERT_TRUE(QFileInfo::exists(name));
   CSingleInstance running;
-  ASSERT_TRUE(running.Listen(name));
+  ASSERT_EQ(running.Claim(name), CSingleInstance::Start::Owner);
+  ASSERT_TRUE(running.Listen());
   QSignalSpy opened(&running, &CSingleInstance::openRequested);
-  EXPECT_TRUE(CSingleInstance::HandToRunningCopy("/tmp/x y.html", name));
-  EXPECT_TRUE(opened.wait(2000));
+  QObject::connect(&running, &CSingleInstance::openRequested, &running,
+                   [&](const QString&, quint64 id) { running.Acknowledge(id); });
+  EXPECT_EQ(HandOverFromAnotherThread("/tmp/x y.html", name), CSingleInstance::Start::HandedOver);
+  EXPECT_EQ(opened.size(), 1);
 }
 
-TEST(RunningCopy, NoRunningCopyMeansNoHandOver) {
+TEST(RunningCopy, NoRunningCopyMakesTheStartTheOwner) {
   QTemporaryDir dir;
-  EXPECT_FALSE(CSingleInstance::HandToRunningCopy("/tmp/a.html", dir.filePath("nobody")));
+  CSingleInstance start;
+  EXPECT_EQ(start.HandOver("/tmp/a.html", dir.filePath("nobody")), CSingleInstance::Start::Owner);
+  EXPECT_TRUE(start.Listen());
+}
+
+// A running copy that holds the name but takes nothing: one still
+// starting, one whose loop does not run (stopped, busy), one that lets
+// every file go while it ends. The start waits within its bounds and never
+// counts the file taken without the owner's word.
+TEST(RunningCopy, AStartNeverCountsAFileTakenWithoutTheOwnersWord) {
+  using Clock = std::chrono::steady_clock;
+  const HandOverPatience quick{1500, 1000};
+  QTemporaryDir dir;
+  const QString name = dir.filePath("sock");
+  auto owner = std::make_unique<CSingleInstance>();
+  ASSERT_EQ(owner->Claim(name), CSingleInstance::Start::Owner);
+  const auto t0 = Clock::now();
+  EXPECT_EQ(HandOverFromAnotherThread("/tmp/a.html", name, quick), CSingleInstance::Start::NoAnswer);
+  EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(1400));
+
+  ASSERT_TRUE(owner->Listen());
+  QList<quint64> ids;
+  QObject::connect(owner.get(), &CSingleInstance::openRequested, owner.get(),
+                   [&](const QString&, quint64 id) { ids.append(id); });
+  {
+    // This thread runs no events meanwhile, as if the owner were stopped.
+    auto start = std::async(std::launch::async, [&] { return CSingleInstance().HandOver("/tmp/b.html", name, quick); });
+    EXPECT_EQ(start.get(), CSingleInstance::Start::NoAnswer);
+  }
+  // The owner comes back and finds the message, from a start that told its
+  // user the file did not open: it is not to be opened.
+  QTest::qWait(300);
+  ASSERT_EQ(ids.size(), 1);
+  EXPECT_FALSE(owner->IsWaiting(ids.front()));
+
+  // An owner that ends with the file in its queue: the start takes the name
+  // and opens the file itself.
+  QObject::connect(owner.get(), &CSingleInstance::openRequested, owner.get(),
+                   [&](const QString&, quint64) { QTimer::singleShot(0, [&] { owner.reset(); }); });
+  EXPECT_EQ(HandOverFromAnotherThread("/tmp/c.html", name, quick), CSingleInstance::Start::Owner);
+  EXPECT_EQ(owner, nullptr);
 }
 
 // What another user gets. A child process becomes "nobody"; only the
@@ -260,7 +309,10 @@ class OtherUserTest : public ::testing::Test {
 TEST_F(OtherUserTest, CannotReachTheSocket) {
   const QString name = m_dir.filePath("sock");
   CSingleInstance running;
-  ASSERT_TRUE(running.Listen(name));
+  ASSERT_EQ(running.Claim(name), CSingleInstance::Start::Owner);
+  ASSERT_TRUE(running.Listen());
+  // Only the socket's own mode keeps them out here.
+  ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
   EXPECT_EQ(ConnectAsNobody(name), 1);
 }
 
@@ -273,6 +325,7 @@ TEST_F(OtherUserTest, TheUsualSocketSitsInAFolderOfTheUsersOwn) {
   const QString name = CSingleInstance::ServerName();
   {
     CSingleInstance running;
+    ASSERT_EQ(running.Claim(), CSingleInstance::Start::Owner);
     ASSERT_TRUE(running.Listen());
     struct stat dir{};
     ASSERT_EQ(stat(QFile::encodeName(QFileInfo(name).absolutePath()).constData(), &dir), 0);
@@ -288,19 +341,25 @@ TEST_F(OtherUserTest, AStrangerThatGetsThroughIsNotHeard) {
   // another user still opens nothing.
   const QString name = m_dir.filePath("sock");
   CSingleInstance running;
-  ASSERT_TRUE(running.Listen(name));
+  ASSERT_EQ(running.Claim(name), CSingleInstance::Start::Owner);
+  ASSERT_TRUE(running.Listen());
+  ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
   ASSERT_EQ(chmod(QFile::encodeName(name).constData(), 0777), 0);
   QSignalSpy opened(&running, &CSingleInstance::openRequested);
+  QObject::connect(&running, &CSingleInstance::openRequested, &running,
+                   [&](const QString&, quint64 id) { running.Acknowledge(id); });
   ASSERT_EQ(ConnectAsNobody(name, CSingleInstance::OpenMessage("/tmp/from-nobody.html")), 0);
   QTest::qWait(300);
   EXPECT_EQ(opened.size(), 0);
-  EXPECT_TRUE(CSingleInstance::HandToRunningCopy("/tmp/mine.html", name));
-  EXPECT_TRUE(opened.wait(2000));
+  EXPECT_EQ(HandOverFromAnotherThread("/tmp/mine.html", name), CSingleInstance::Start::HandedOver);
+  EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(OtherUserTest, AStrangersSocketIsNotGivenTheFile) {
-  // Another user listening on the name in a shared folder hears nothing.
+  // Another user who took the name's lock and listens on it, in a shared
+  // folder, hears nothing: the start runs on its own.
   const QString name = m_dir.filePath("squat");
+  const QByteArray lockPath = QFile::encodeName(name + ".lock");
   ASSERT_EQ(chmod(QFile::encodeName(m_dir.path()).constData(), 01777), 0);
   const sockaddr_un addr = Address(name);
   int ready[2], heard[2];
@@ -310,6 +369,8 @@ TEST_F(OtherUserTest, AStrangersSocketIsNotGivenTheFile) {
   if (pid == 0) {
     char n = 0;
     if (!BecomeNobody()) _exit(2);
+    RunningCopyLock theirs;
+    if (theirs.Take(lockPath.toStdString()) != RunningCopyLock::Result::Taken) _exit(4);
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 4) != 0) _exit(3);
     chmod(addr.sun_path, 0777);
@@ -324,12 +385,15 @@ TEST_F(OtherUserTest, AStrangersSocketIsNotGivenTheFile) {
   }
   char n = 0;
   ASSERT_EQ(read(ready[0], &n, 1), 1);
-  EXPECT_FALSE(CSingleInstance::HandToRunningCopy("/tmp/secret name.html", name));
-  ASSERT_EQ(read(heard[0], &n, 1), 1);
-  EXPECT_EQ(n, 0) << "the stranger was sent the file's name";
+  CSingleInstance start;
+  EXPECT_EQ(start.HandOver("/tmp/secret name.html", name, {1000, 1000}), CSingleInstance::Start::Alone);
+  ::close(heard[1]);
+  heard[1] = -1;
+  kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
-  for (int fd : {ready[0], ready[1], heard[0], heard[1]}) ::close(fd);
+  EXPECT_NE(read(heard[0], &n, 1), 1) << "the stranger was sent the file's name";
+  for (int fd : {ready[0], ready[1], heard[0]}) ::close(fd);
 }
 
 // The whole program: a second start hands its file to the first, which
@@ -352,6 +416,8 @@ class SecondStartTest : public AppTest {
     o.settingsFile = settings;
     o.registerShell = false;
     o.dataDir = LUMBREL_DATA_DIR "/";
+    // The real program's, for its second starts.
+    o.serverName = CSingleInstance::ServerName("lumbrel");
     return o;
   }
   QByteArray m_oldRuntime;
@@ -364,40 +430,42 @@ TEST_F(SecondStartTest, TheRunningCopyOpensExactlyTheNamedFile) {
   for (const QString& name : kAwkwardNames) {
     const QByteArray text = "<P>" + QByteArray::number(++n) + "</P>\r\n";
     const QString path = WriteFile(name, text);
-    CLumbrelApp second(Options(m_dir.filePath("second.ini")));
-    EXPECT_FALSE(second.InitInstance({"lumbrel", path})) << "the second start should end";
-    EXPECT_EQ(second.ExitCode(), 0);
-    EXPECT_EQ(second.MainFrame(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->DocManager()->Documents().size() == n + 1; }, 2000))
-        << name.toStdString();
+    auto second = StartProgram({path});
+    // It ends only once the file is open here.
+    ASSERT_EQ(ExitCodeOf(*second), 0) << name.toStdString();
+    ASSERT_EQ(m_app->DocManager()->Documents().size(), n + 1) << name.toStdString();
     CLumbrelDoc* doc = m_app->DocManager()->Documents().last();
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_EQ(doc->GetFirstView()->GetEdit().GetText(), text.toStdString());
   }
 }
 
-// The first copy cannot open its file and says so; a second start while the
-// box is up must not hand its file to a copy that is about to end.
-TEST_F(SecondStartTest, NoHandOverToACopyWhoseOwnFileFailed) {
+// The first copy cannot open its own file and ends after saying so; a
+// second start that handed its file over meanwhile sees it let go, takes
+// the name and opens the file itself.
+TEST_F(SecondStartTest, AFileHandedToACopyThatEndsOpensInTheNextOwner) {
   const QString good = WriteFile("good.html", "<P>good</P>\r\n");
-  std::unique_ptr<CLumbrelApp> second;
-  bool secondRuns = false;
+  std::unique_ptr<QProcess> second;
   ModalAnswerer answerer;
   answerer.Queue([&](QWidget* box) {
-    second = std::make_unique<CLumbrelApp>(Options(m_dir.filePath("second.ini")));
-    secondRuns = second->InitInstance({"lumbrel", good});
+    second = StartProgram({good});
+    // Long enough for the file to reach this copy's queue.
+    QTest::qWait(1500);
     box->close();
   });
   m_app = std::make_unique<CLumbrelApp>(Options(m_dir.filePath("settings.ini")));
-  EXPECT_FALSE(m_app->InitInstance({"lumbrel", m_dir.filePath("nothere.html")}));
+  EXPECT_FALSE(m_app->InitInstance({"lumbrel", m_dir.filePath("gone/nothere.html")}));
   EXPECT_EQ(m_app->ExitCode(), 1);
+  ASSERT_TRUE(second) << "no error box for the missing folder";
+  EXPECT_EQ(second->state(), QProcess::Running) << "the second start ended while its file was not taken";
   m_app.reset();
-  Settle();
-  ASSERT_TRUE(second) << "no error box for the missing file";
-  ASSERT_TRUE(secondRuns) << "the second start reported its file taken by a copy that ends";
-  ASSERT_EQ(second->DocManager()->Documents().size(), 1);
-  EXPECT_EQ(second->DocManager()->Documents().front()->GetPathName(), good);
-  second->DocManager()->CloseAllDocuments();
+  // It goes on as the running copy: the next start hands over to it.
+  QTest::qWait(1000);
+  EXPECT_EQ(second->state(), QProcess::Running) << "the second start did not open its own copy";
+  auto third = StartProgram({WriteFile("third.html", "3\r\n")});
+  EXPECT_EQ(ExitCodeOf(*third, 15000), 0);
+  second->terminate();
+  second->waitForFinished();
 }
 
 }  // namespace
