@@ -2,6 +2,7 @@
 #include "app/single_instance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSocketNotifier>
@@ -34,6 +35,9 @@ constexpr int kBeatMs = 1000;
 // past that, starts wait in the socket's queue.
 constexpr int kReserve = 12;
 constexpr int kRetryAcceptMs = 100;
+// While short of descriptors, a connection that has sent nothing for this
+// long gives way: a start sends its message as soon as it connects.
+constexpr int kIdleWhenShortMs = 300;
 
 // The socket's folder keeps other users out, unless someone made it
 // otherwise: the kernel's word on the peer decides.
@@ -65,6 +69,7 @@ quint64 InodeOf(const QByteArray& path) {
 struct CSingleInstance::Connection {
   QByteArray data;
   quint64 id = 0;  // set once the message is whole
+  QElapsedTimer since;
 };
 
 CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {
@@ -189,6 +194,11 @@ void CSingleInstance::AcceptWaiting() {
   }
   // Again once a connection goes, or shortly.
   m_accept->setEnabled(false);
+  QList<QLocalSocket*> idle;
+  for (auto it = m_connections.begin(); it != m_connections.end(); ++it)
+    if (it.value()->id == 0 && it.value()->data.isEmpty() && it.value()->since.hasExpired(kIdleWhenShortMs))
+      idle.append(it.key());
+  for (QLocalSocket* socket : idle) Drop(socket);
   m_retryAccept.start(kRetryAcceptMs);
 }
 
@@ -202,6 +212,7 @@ void CSingleInstance::Adopt(int fd) {
     return;
   }
   auto* in = new Connection;
+  in->since.start();
   m_connections.insert(socket, in);
   connect(socket, &QLocalSocket::readyRead, this, [this, socket, in] {
     in->data += socket->readAll();

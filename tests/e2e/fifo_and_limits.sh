@@ -56,10 +56,14 @@ printf '<P>kept</P>\r\n' >"$work/page.html"
 app_pid=$!
 if wait_visible '^Lumbrel - page.html$' 200; then
   main=$wid
-  timeout 10 "$BIN" "$work/trap.html" >/dev/null 2>&1
+  # The start ends once the running copy has dealt with the file: here,
+  # once its box is answered.
+  timeout 20 "$BIN" "$work/trap.html" >/dev/null 2>&1 &
+  second=$!
+  answer_box fifo-handed-over "a FIFO handed to the running copy is refused with a message box"
+  wait "$second"
   rc=$?
   [ $rc -eq 0 ] || fail "the second start hands the FIFO over and ends (exit $rc)"
-  answer_box fifo-handed-over "a FIFO handed to the running copy is refused with a message box"
   # And through File->Open: the FIFO's name typed into the dialog.
   xdotool windowfocus --sync "$main" 2>/dev/null
   xdotool key ctrl+o

@@ -66,7 +66,7 @@ round() {
   : >"$work/rc.log"
   t0=$(date +%s.%N)
   seq "$from" "$to" | xargs -P "$PARALLEL" -I{} sh -c \
-    'timeout 120 "$BIN" "files/doc{}.html" >/dev/null 2>&1; echo "$? {}" >>"$0"' "$work/rc.log" &
+    'timeout 120 "$BIN" "$1/files/doc{}.html" >/dev/null 2>&1; echo "$? {}" >>"$1/rc.log"' sh "$work" &
   local crowd=$!
   sleep 0.5
   kill -STOP "$app_pid"
@@ -76,8 +76,10 @@ round() {
   t1=$(date +%s.%N)
   local bad
   bad=$(awk '$1 != 0' "$work/rc.log" | wc -l)
-  local windows
-  windows=$(xdotool search --name '^Lumbrel' 2>/dev/null | wc -l)
+  # Copies of this program still running with this run's files: none, the
+  # owner having been started without one.
+  local copies
+  copies=$(ps -eo args= | awk -v b="$BIN" -v w="$work/files/" '$1 == b && index($2, w) == 1' | wc -l)
   # The documents, one window each, besides the untitled one of the start.
   local opened
   opened=$(close_all $((n + 1)) | grep -v '^無題' | sort)
@@ -89,9 +91,9 @@ round() {
   total_starts=$((total_starts + n))
   total_bad=$((total_bad + bad))
   total_missing=$((total_missing + missing))
-  printf '  files %d-%d: %d starts in %.1f s, %d not 0, %d not opened, %d twice, %d main windows\n' \
-    "$from" "$to" "$n" "$(echo "$t1 - $t0" | bc)" "$bad" "$missing" "$extra" "$windows"
-  [ "$bad" -eq 0 ] && [ "$missing" -eq 0 ] && [ "$extra" -eq 0 ] && [ "$windows" -eq 1 ]
+  printf '  files %d-%d: %d starts in %.1f s, %d not 0, %d not opened, %d twice, %d other copies\n' \
+    "$from" "$to" "$n" "$(echo "$t1 - $t0" | bc)" "$bad" "$missing" "$extra" "$copies"
+  [ "$bad" -eq 0 ] && [ "$missing" -eq 0 ] && [ "$extra" -eq 0 ] && [ "$copies" -eq 0 ]
 }
 
 phase() {

@@ -46,9 +46,11 @@ pass "the program starts"
 close_active
 wait_title 'Lumbrel' >/dev/null || fail "closing the empty document leaves the bare frame"
 
-sock=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s | head -1)
-if [ -n "$sock" ] && [ "$(stat -c %a "$sock")" = 700 ] && [ "$(stat -c %u "$sock")" = "$(id -u)" ]; then
-  pass "the running-copy socket is its user's alone ($(stat -c %a "$sock"))"
+sock=$(find "$XDG_RUNTIME_DIR" -maxdepth 2 -type s | head -1)
+folder=${sock%/*}
+if [ -n "$sock" ] && [ $((0$(stat -c %a "$sock") & 077)) -eq 0 ] && [ "$(stat -c %u "$sock")" = "$(id -u)" ] &&
+  [ "$(stat -c %a "$folder")" = 700 ] && [ "$(stat -c %u "$folder")" = "$(id -u)" ]; then
+  pass "the running-copy socket is its user's alone ($(stat -c %a "$sock"), in a folder $(stat -c %a "$folder"))"
 else
   fail "the running-copy socket is its user's alone (${sock:-none})"
 fi
