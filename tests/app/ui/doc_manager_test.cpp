@@ -44,9 +44,10 @@ TEST_F(DocManagerTest, StartedWithAFileOpensOnlyThatFile) {
 }
 
 TEST_F(DocManagerTest, StartedWithAFileThatCannotBeOpenedReportsAndEnds) {
-  // A FIFO would block the open for ever if it were opened as a file.
+  // A FIFO would block the open for ever if it were opened as a file; a
+  // name in a folder that does not exist cannot be made a new file.
   ASSERT_EQ(::mkfifo(QFile::encodeName(FramePath("fifo.html")).constData(), 0600), 0);
-  for (const char* name : {"missing.html", "fifo.html"}) {
+  for (const char* name : {"gone/missing.html", "fifo.html"}) {
     SCOPED_TRACE(name);
     ModalAnswerer answers;
     EXPECT_FALSE(Start({FramePath(name)}));
