@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -22,12 +21,13 @@
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "app/recovery_journals.h"
+#include "app/res_qt.h"
 #include "editor/ui/file_archive.h"
 #include "app/shell_file_types.h"
 #include "app/single_instance.h"
 #include "app/text_only_look.h"
 #include "assist/word_lists.h"
-#include "insert/ui/message_text_wrap.h"
+#include "insert/ui/app_message_box.h"
 #include "res/command_table.h"
 #include "res/start_texts.h"
 
@@ -95,8 +95,7 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
     if (m_start == CSingleInstance::Start::HandedOver) return false;
     if (m_start == CSingleInstance::Start::NoAnswer) {
       UseTextOnlyLook();
-      ShowStartMessage(QString::fromUtf8(kHandOverFailed.data(), static_cast<qsizetype>(kHandOverFailed.size()))
-                           .arg(QDir::toNativeSeparators(file)));
+      ShowAppMessage(nullptr, ProgramQText(ProgramText::HandOverFailed, {QDir::toNativeSeparators(file)}));
       m_exitCode = 1;
       return false;
     }
@@ -167,12 +166,6 @@ bool CLumbrelApp::InitInstance(const QStringList& arguments) {
     if (m_journals && m_docs) m_journals->OfferRecovery(m_docs.get(), m_frame.get());
   });
   return true;
-}
-
-void CLumbrelApp::ShowStartMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, AppName(), QString(), QMessageBox::Ok);
-  SetWrappedText(box, text);
-  box.exec();
 }
 
 void CLumbrelApp::OpenFromShell(const QString& path) {

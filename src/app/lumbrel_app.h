@@ -62,8 +62,6 @@ class CLumbrelApp : public QObject {
 
  private:
   void OpenFromShell(const QString& path);
-  // A plain box before any window.
-  static void ShowStartMessage(const QString& text);
 
   AppOptions m_options;
   int m_exitCode = 0;

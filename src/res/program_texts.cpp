@@ -76,6 +76,9 @@ constexpr Entry kTexts[] = {
     {SaveRelabelledAsk, "%1で|保存します。"},
     {RelabelNote, "ﾍﾟｰｼﾞの|文字ｺｰﾄﾞの宣言|(meta charset、|XML宣言)も|%1に|書き換えます。|[元に戻す]で|戻せます。"},
     {HelpFileMissing, "ﾍﾙﾌﾟ ﾌｧｲﾙ|「%1」を|開けません。"},
+    {HandOverFailed,
+     "起動している|Lumbrelが|応答しないため、|ﾌｧｲﾙ|「%1」を|開けませんでした。\n"
+     "Lumbrelが|応答するように|なってから、|もう一度|開いてください。"},
     {LeftCopyAsk,
      "Lumbrelが|前回|「%1」の|保存中に|正しく|終了しなかったため、|保存前の内容が|残っています。\n"
      "保存を始めた日時: %2\n"

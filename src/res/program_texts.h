@@ -53,6 +53,7 @@ enum class ProgramText : int {
   SaveRelabelledAsk,  // %1 the encoding
   RelabelNote,  // %1 the encoding
   HelpFileMissing,
+  HandOverFailed,  // %1 the file a second start could not hand to the running copy
   // A save cut short by a crash: the bytes from before it are left.
   LeftCopyAsk,  // %1 the file, %2 when the save began, %3 what became of the file (below)
   LeftCopyFileTorn,

@@ -74,10 +74,6 @@ void AppendTable(std::string& out, std::string_view head, std::span<const Switch
 
 }  // namespace
 
-const std::string_view kHandOverFailed =
-    "起動している Lumbrel が応答しないため、ﾌｧｲﾙ \"%1\" を開けませんでした。\n"
-    "Lumbrel が応答するようになってから、もう一度開いてください。";
-
 std::string HelpText(std::string_view program, bool withQt) {
   std::string out;
   out.append(kUsage).append(program).append(kUsageTail).append("\n");

@@ -233,7 +233,7 @@ class ParallelStartsTest : public HandOverTest {
       }
       reaped = true;
     });
-    QTest::qWaitFor([&] { return reaped.load(); }, 70000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reaped.load(); }, 70000));
     reaper.join();
     if (holder > 0) {
       ::close(release);
