@@ -135,7 +135,7 @@ TEST_F(CommandLineStart, AFileMadeMeanwhileIsNotWrittenOverUnasked) {
   WriteFile("late.html", "theirs");
   View()->GetEdit().ReplaceSel("mine", false);
   ModalAnswerer answerer;
-  answerer.QueueButton(QStringLiteral("キャンセル"));
+  answerer.QueueButton(QStringLiteral("ｷｬﾝｾﾙ"));
   EXPECT_FALSE(m_app->DocManager()->DoFileSave(doc));
   EXPECT_EQ(answerer.answered, 1);
   EXPECT_EQ(ReadFile(FramePath("late.html")), QByteArray("theirs"));
