@@ -71,6 +71,7 @@ void BM_KeystrokeAtEndOf100MB(benchmark::State& state) {
   journals.Flush();  // the file's digest, taken once it is read
   const long peakBefore = StatusKb("VmHWM:");
   const long long writtenBefore = WrittenBytes();
+  const Position lengthBefore = edit.GetTextLength();
   std::int64_t keys = 0;
   for (auto _ : state) {
     Press(edit, Qt::Key_X, QStringLiteral("x"));
@@ -80,6 +81,7 @@ void BM_KeystrokeAtEndOf100MB(benchmark::State& state) {
   }
   state.counters["written_B_per_key"] = static_cast<double>(WrittenBytes() - writtenBefore) / static_cast<double>(keys);
   state.counters["peak_rise_MB"] = static_cast<double>(StatusKb("VmHWM:") - peakBefore) / 1024.0;
+  if (edit.GetTextLength() != lengthBefore + keys) state.SkipWithError("the letters were not typed");
   const bool written = !QDir(dir.filePath("journals")).entryList({"*.journal"}, QDir::Files).isEmpty();
   if (written != journalled) state.SkipWithError(journalled ? "no journal was written" : "a journal was written");
 }
