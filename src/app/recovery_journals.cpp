@@ -68,9 +68,9 @@ int CreateLockedFile(const QByteArray& path) {
         ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
       return fd;
     ::close(fd);
-    return -1;
   }
-  // A file system without unnamed files: created, then locked at once.
+  // A file system without unnamed files (or no /proc): created, then
+  // locked at once.
   fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
