@@ -25,11 +25,14 @@ start_xvfb() {
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
+    # Ours only while our server runs: two scripts starting at once may both
+    # try one number, and the one whose server lost would use the other's.
     for _ in $(seq 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
       DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
       sleep 0.1
     done
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+    if kill -0 "$xvfb_pid" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
       export DISPLAY=":$n"
       return 0
     fi
