@@ -185,6 +185,9 @@ PY
     else
       echo "kill $k ($mode): a journal was left but nothing was offered"
       wrong=$((wrong + 1))
+      # What the next round finds is still this round's to check.
+      kill_app
+      return
     fi
   else
     wait_for_window '^Lumbrel - page.html$' 200 0.05
