@@ -337,14 +337,13 @@ void TimeFirstKey(benchmark::State& state, const std::string& text, Position at)
 void RegisterFirstKeyCases() {
   for (const Context& c : kContexts)
     for (const Spot& s : kSpots) {
-      if (std::string(c.name) == "Tag") continue;  // the same text as Text
       const std::string name = std::string("BM_PaintedFirstKey/100MB/") + c.name + "/" + s.name;
       benchmark::RegisterBenchmark(name.c_str(), [c, s](benchmark::State& state) {
         TimeFirstKey(state, c.text(), Locate(c.text(), s.at, c.marker, c.into));
       })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     }
   for (const OneLinePage& page : kOneLinePages)
-    for (int mb : {10, 100})
+    for (int mb : {1, 10, 100})
       for (const Spot& s : kSpots) {
         const std::string name = "BM_PaintedFirstKey/OneLine/" + std::string(page.name) + std::to_string(mb) +
                                  "MB/" + s.name;
