@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Time from a key to the screen showing it, in a real program on an X
 // display: the key goes in through XTest, as a keyboard's would, and the
-// screen is read in a region (the text area) until it changes by more
-// pixels than the caret covers, so that its blinking does not count. Letters
-// are typed and taken back with BackSpace in turn.
+// screen is read in a region (the text area) until it changes in more
+// columns than the caret is wide, so that its blinking does not count. Letters
+// are typed for the first half of the keys and taken back with BackSpace for
+// the second, so that a tab after the caret moves a stop every eighth.
 //
 // Usage: key_to_screen X Y WIDTH HEIGHT KEYS
 // Prints one line: keys, first_ms (the first key, after whatever moved the
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,8 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// More changed pixels than a caret of a line's height covers.
-constexpr long kCaretPixels = 48;
+// The caret is at most this wide: a change no wider is its blinking.
+constexpr int kCaretWidth = 3;
 
 // The region's pixels, as the server gives them.
 std::vector<std::uint32_t> Grab(Display* d, int x, int y, int w, int h) {
@@ -45,11 +47,17 @@ std::vector<std::uint32_t> Grab(Display* d, int x, int y, int w, int h) {
   return pixels;
 }
 
-long Changed(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
-  if (a.size() != b.size()) return 0;
-  long n = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
-  return n;
+// How wide the stretch of columns is in which the two differ.
+int ChangedWidth(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int w) {
+  if (a.size() != b.size() || w <= 0) return 0;
+  int left = w, right = -1;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) {
+      const int column = static_cast<int>(i % static_cast<std::size_t>(w));
+      left = std::min(left, column);
+      right = std::max(right, column);
+    }
+  return right < left ? 0 : right - left + 1;
 }
 
 void Tap(Display* d, KeySym sym) {
@@ -84,10 +92,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < keys; ++i) {
     const std::vector<std::uint32_t> before = Grab(d, x, y, w, h);
     const Clock::time_point t0 = Clock::now();
-    Tap(d, i % 2 == 0 ? XK_x : XK_BackSpace);
+    Tap(d, i < keys / 2 ? XK_x : XK_BackSpace);
     bool shown = false;
     while (Clock::now() - t0 < std::chrono::seconds(2)) {
-      if (Changed(Grab(d, x, y, w, h), before) > kCaretPixels) {
+      if (ChangedWidth(Grab(d, x, y, w, h), before, w) > kCaretWidth) {
         shown = true;
         break;
       }
@@ -95,8 +103,11 @@ int main(int argc, char** argv) {
     if (shown) {
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       if (i == 0) first = ms.back();
-    } else
+    } else {
       ++missed;
+    }
+    if (std::getenv("KEY_TO_SCREEN_TRACE") && (!shown || ms.back() > 33))
+      std::fprintf(stderr, "key %d: %s\n", i, shown ? std::to_string(ms.back()).c_str() : "nothing shown");
     // Apart from the next key, as a typist's are.
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }

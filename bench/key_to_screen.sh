@@ -3,7 +3,8 @@
 # Key to screen in the real program, under Xvfb and openbox: the page built
 # from the corpus, and the same page with its line ends taken out (as a
 # minified page is), each opened and typed into at its start and at its end
-# (the first key there coming after the jump), KEYS keys each (200).
+# (the first key there coming after the jump), KEYS keys each (200): as many
+# letters typed as taken back.
 # Prints, per case, the first key's latency and the median and worst of all.
 # Usage: bench/key_to_screen.sh path/to/lumbrel path/to/key_to_screen [MB]
 set -uo pipefail
@@ -25,7 +26,7 @@ python3 "$ROOT/tests/data/corpus/make_big_html.py" --mb "$MB" --eol lf -o "$work
 tr -d '\r\n' <"$work/page.html" >"$work/one-line.html"
 echo >>"$work/one-line.html"
 
-for page in page.html one-line.html; do
+for page in ${PAGES:-page.html one-line.html}; do
   # A state folder of its own: the typing is not saved, and the next copy
   # must not find its recovery journal.
   export XDG_STATE_HOME="$work/state-$page" XDG_DATA_HOME="$work/data-$page"
@@ -36,7 +37,7 @@ for page in page.html one-line.html; do
   timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
   # The document window's text area, inside the main window.
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  region="$((X + 4)) $((Y + 51)) 580 290"
+  region="$((X + 2)) $((Y + 51)) 594 290"
   for spot in start end; do
     if [ "$spot" = start ]; then xdotool key ctrl+Home; else xdotool key ctrl+End Left; fi
     wait_idle 30
