@@ -6,10 +6,11 @@
 // and inside a comment that never closes; pages on one line of 1, 10 and
 // 100 MB, of plain tags and of the corpus with its line ends taken out
 // (Japanese, tabs, non-breaking spaces, entities), as minified pages are;
-// the first key after a jump to each spot, in a text just opened; Shift+Home and Shift+End over a whole one-line page of 10 and
-// 100 MB, and Ctrl+Shift+Home and Ctrl+Shift+End over 100 MB; opening a
-// 100 MB one-line page of each kind; the peak memory of Select All and typing over
-// 100 MB, and of typing in a 100 MB one-line page (peak_x).
+// the first key after a jump to each spot, in a text just opened;
+// Shift+Home and Shift+End over a whole one-line page of 10 and 100 MB, and
+// Ctrl+Shift+Home and Ctrl+Shift+End over 100 MB; opening a 10 and a 100 MB
+// one-line page of each kind; the peak memory of Select All and typing over
+// 100 MB, and of typing in a 100 MB one-line page of each kind (peak_x).
 // Counters: median_ms and worst_ms per key.
 //
 // Runs on a private Xvfb of its own (or on $DISPLAY when Xvfb is missing);
@@ -385,13 +386,14 @@ void RegisterSelectionCases() {
     }
 }
 
-// A 100 MB page on one line of each kind: set, recoloured and painted; then
-// Ctrl+End.
+// A 10 and a 100 MB page on one line of each kind: set, recoloured and
+// painted; then Ctrl+End.
 void RegisterOpenCases() {
-  for (const OneLinePage& page : kOneLinePages) {
-    const std::string name = "BM_PaintedOpenOneLine/" + std::string(page.name) + "100MB";
-    benchmark::RegisterBenchmark(name.c_str(), [&page](benchmark::State& state) {
-      const std::string text = page.make(100 * kMegabyte);
+  for (const OneLinePage& page : kOneLinePages)
+  for (int mb : {10, 100}) {
+    const std::string name = "BM_PaintedOpenOneLine/" + std::string(page.name) + std::to_string(mb) + "MB";
+    benchmark::RegisterBenchmark(name.c_str(), [&page, mb](benchmark::State& state) {
+      const std::string text = page.make(static_cast<std::size_t>(mb) * kMegabyte);
       Window<CHtmlEdit>& w = SharedWindow();
       w.edit().SetText("");
       w.Settle();
