@@ -305,7 +305,12 @@ TEST(TextControlLayout, EditedLongLineMatchesAFreshLayout) {
     ExpectLikeFresh(edit, e.name, "edited");
     if (e.restyle > 0) {
       Send(edit, QsciScintillaBase::SCI_STARTSTYLING, at);
-      Send(edit, QsciScintillaBase::SCI_SETSTYLING, e.restyle, e.style);
+      // Long stretches as the program styles, from a buffer of styles.
+      const std::string styles(static_cast<std::size_t>(e.restyle), static_cast<char>(e.style));
+      if (e.restyle >= 1000)
+        edit.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, styles.size(), styles.data());
+      else
+        Send(edit, QsciScintillaBase::SCI_SETSTYLING, e.restyle, e.style);
       ExpectLikeFresh(edit, e.name, "styled");
     }
   }
