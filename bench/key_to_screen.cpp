@@ -10,7 +10,8 @@
 //                                     Ctrl+Home, "m", BackSpace
 //   key_to_screen WINDOW jumps N line the same with End and Home
 //
-// Prints one line per kind of key: "kind count median_ms worst_ms".
+// Prints one line per kind of key: "kind count median_ms worst_ms over",
+// "over" the keys that took longer than two frames at 60 Hz.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr double kGiveUpMs = 3000;
+constexpr double kGiveUpMs = 10000;
 // Keys follow each other no faster than a quick typist's (start to start),
 // and never before the last one has been shown and had a moment to settle.
 constexpr double kKeyPeriodMs = 100;
@@ -227,7 +228,8 @@ int main(int argc, char** argv) {
   for (const std::string& kind : order) {
     std::vector<double>& ms = figures[kind].ms;
     std::sort(ms.begin(), ms.end());
-    std::printf("%s\t%zu\t%.1f\t%.1f\n", kind.c_str(), ms.size(), ms[ms.size() / 2], ms.back());
+    const auto over = std::count_if(ms.begin(), ms.end(), [](double m) { return m > 33.4; });
+    std::printf("%s\t%zu\t%.1f\t%.1f\t%td\n", kind.c_str(), ms.size(), ms[ms.size() / 2], ms.back(), over);
   }
   XDamageDestroy(dpy, damage);
   XCloseDisplay(dpy);

@@ -9,7 +9,8 @@
 # BackSpace by turns, at the start, in the middle (found with the find
 # dialog: a comment "<!-- lumbrel-middle -->" is put at the page's middle
 # line end) and at the end, then Ctrl+End and Ctrl+Home by turns, each
-# followed by a key. Prints the median and the worst of each, and the time
+# followed by a key. Prints the median and the worst of each, how many took
+# over 33 ms (a key not shown in 10 s counts as 10 s), and the time
 # from the start until the page is shown and the program first idle.
 # Takes a few minutes at 100 MB; not part of test.sh.
 # Usage: bench/key_to_screen.sh build/bin/lumbrel [KEYS [MEGABYTES]]
@@ -39,9 +40,9 @@ EOF
 tr -d '\n\r' <"$work/page.html" >"$work/line.html"
 rm "$work/corpus.html"
 
-row() { printf '%-10s %-8s %-22s %5s %9s %9s\n' "$@"; }
+row() { printf '%-10s %-8s %-22s %5s %9s %9s %8s\n' "$@"; }
 results=$work/results
-row page place key count median_ms worst_ms >"$results"
+row page place key count median_ms worst_ms over_33 >"$results"
 
 # probe PAGE PLACE MODE N [JUMPS]: runs the probe on the program's window.
 probe() {
@@ -51,8 +52,8 @@ probe() {
     fail "$1 $2: the probe found no caret to time"
     return
   fi
-  while IFS=$'\t' read -r kind count median worst; do
-    row "$1" "$2" "$kind" "$count" "$median" "$worst" >>"$results"
+  while IFS=$'\t' read -r kind count median worst over; do
+    row "$1" "$2" "$kind" "$count" "$median" "$worst" "$over" >>"$results"
   done <<<"$out"
 }
 
