@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "editor/encoding_signs.h"
@@ -15,7 +14,6 @@
 #include "file/shift_jis_codes.h"
 #include "editor/ui/file_archive.h"
 #include "file/file_stamp.h"
-#include "file/freed_memory.h"
 #include "editor/ui/lumbrel_view.h"
 #include "editor/ui/styles_set_aside.h"
 
