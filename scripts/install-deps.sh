@@ -4,7 +4,7 @@
 # missing. Runs apt-get as root, through sudo otherwise.
 set -euo pipefail
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev libx11-dev libxtst-dev qt6-translations-l10n fonts-ipafont-gothic locales
+  qt6-base-dev libgl-dev libx11-dev libxdamage-dev libxtst-dev qt6-translations-l10n fonts-ipafont-gothic locales
   libicu-dev libuchardet-dev libssl-dev pkg-config
   xvfb openbox dbus-daemon at-spi2-core python3-pyatspi xdotool imagemagick x11-utils python3 desktop-file-utils
   libglib2.0-bin dpkg-dev xclip patch lintian appstream man-db groff-base

@@ -71,12 +71,6 @@ bool FileLoadArchive::ReadPiece(std::string& piece) {
   return true;
 }
 
-bool FileLoadArchive::Rewind() {
-  m_read = TextPieces();
-  m_good = m_good && m_file.seek(0);
-  return m_good;
-}
-
 bool FileStoreArchive::Open(const QString& path) {
   return m_saver.Open(QFile::encodeName(path).toStdString(), QFile::encodeName(SafeCopyFolder()).toStdString());
 }

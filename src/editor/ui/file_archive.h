@@ -26,8 +26,6 @@ class FileLoadArchive : public LineArchive {
   // The next piece of the file as ReadAll cuts it; false at the end, or
   // when reading failed (the archive is then bad).
   bool ReadPiece(std::string& piece);
-  // Back to the first byte, to read the file again.
-  bool Rewind();
   QString ErrorString() const { return m_file.errorString(); }
 
   bool IsLoading() const override { return true; }

@@ -380,7 +380,10 @@ void CHtmlEdit::PutWholeText(std::size_t size, const std::function<void()>& put)
   // the first keys typed do not grow it again.
   Send(SCI_ALLOCATE, static_cast<unsigned long>(size) + kTypingRoom);
   put();
-  StyleRange(0, static_cast<Position>(size), StyleNumber(CharStyle{m_defaultColour, false}));
+  // The control gives inserted text style 0: only another default needs
+  // the pass over all of it.
+  if (const int number = StyleNumber(CharStyle{m_defaultColour, false}); number != 0)
+    StyleRange(0, static_cast<Position>(size), number);
   Send(SCI_SETUNDOCOLLECTION, 1);
   Send(SCI_EMPTYUNDOBUFFER);
   m_deletedStyles.clear();

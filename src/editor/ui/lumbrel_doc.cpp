@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 #include "editor/encoding_signs.h"
@@ -15,7 +14,6 @@
 #include "file/shift_jis_codes.h"
 #include "editor/ui/file_archive.h"
 #include "file/file_stamp.h"
-#include "file/freed_memory.h"
 #include "editor/ui/lumbrel_view.h"
 #include "editor/ui/styles_set_aside.h"
 
@@ -88,21 +86,9 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
     }
     decoded = DetectAndDecode(std::move(bytes), static_cast<std::size_t>(limit));
     lineEnds = LineEndModeFor(decoded);
-    std::optional<FileResult> put = PutFileAgain(decoded, ar, path);
-    if (!put) {
-      // The file changed between the reads: the load starts over with what
-      // is there now.
-      if (!ar.Rewind() || !ar.ReadAll(bytes)) {
-        SetModifiedFlag(wasModified);
-        return Failure(kReadFailed, path);
-      }
-      decoded = DetectAndDecode(std::move(bytes), static_cast<std::size_t>(limit));
-      lineEnds = LineEndModeFor(decoded);
-      put = PutText(std::move(decoded.text), lineEnds, path);
-    }
-    if (!*put) {
+    if (const FileResult put = PutFileBytes(decoded, path); !put) {
       SetModifiedFlag(wasModified);
-      return *put;
+      return put;
     }
   }
   SetModifiedFlag(false);
@@ -113,8 +99,7 @@ CLumbrelDoc::FileResult CLumbrelDoc::Load(const QString& path) {
   return {};
 }
 
-std::optional<CLumbrelDoc::FileResult> CLumbrelDoc::PutFileAgain(DecodedText& decoded, FileLoadArchive& ar,
-                                                                  const QString& path) {
+CLumbrelDoc::FileResult CLumbrelDoc::PutFileBytes(DecodedText& decoded, const QString& path) {
   CEditSurface& s = GetFirstView()->GetSurface();
   // Only where the text is the file's bytes, and an empty text is all a
   // failure has to leave behind: otherwise it goes in as it is.
@@ -124,35 +109,16 @@ std::optional<CLumbrelDoc::FileResult> CLumbrelDoc::PutFileAgain(DecodedText& de
   if (!filesBytes || s.GetTextLength() > 0 || s.CanUndo()) return PutText(std::move(decoded.text), lineEnds, path);
   const std::size_t size = asIs ? decoded.text.size() : LoadedSize(decoded.text);
   if (size > static_cast<std::size_t>(s.GetTextLimit())) return Failure(kTooLarge, path);
-  // What each piece was, to know the second read finds the same bytes.
-  std::vector<std::pair<std::size_t, std::size_t>> sums;
-  for (const std::string& p : decoded.text.Pieces()) sums.emplace_back(p.size(), std::hash<std::string_view>{}(p));
-  decoded.text = TextPieces();
-  ReturnFreedMemory();
-  if (!ar.Rewind()) return Failure(kReadFailed, path);
-  std::size_t read = 0;
-  bool same = true;
+  // Each piece is let go as soon as the control has it, so the text is
+  // never held twice; reading the file again costs more than it saves.
   s.TakeText(size, [&](std::string& piece) {
-    const bool more = ar.ReadPiece(piece);
-    if (!more) {
-      same = read == sums.size();
-      return false;
-    }
-    if (read == sums.size() || sums[read] != std::pair(piece.size(), std::hash<std::string_view>{}(piece))) {
-      same = false;
-      return false;
-    }
-    ++read;
+    if (decoded.text.Pieces().empty()) return false;
+    piece = decoded.text.PopFront();
     if (!asIs) piece = WithCrLf(std::move(piece));
     return true;
   });
-  if (same && ar.Good()) {
-    s.SetModify(false);
-    return FileResult{};
-  }
-  s.SetText({});  // the empty text it was
-  if (!ar.Good()) return Failure(kReadFailed, path);
-  return std::nullopt;
+  s.SetModify(false);
+  return FileResult{};
 }
 
 CLumbrelDoc::FileResult CLumbrelDoc::PutText(TextPieces text, LineEndMode lineEnds, const QString& path) {

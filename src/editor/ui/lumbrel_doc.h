@@ -140,10 +140,8 @@ class CLumbrelDoc : public QObject {
   // the caller's.
   FileResult PutText(TextPieces text, LineEndMode lineEnds, const QString& path);
   // The same for a text that is the file's bytes into an empty first view,
-  // reading the file again piece by piece into the control rather than
-  // holding it beside the control's own copy; nullopt (and the text empty
-  // again) when the file no longer has the bytes first read.
-  std::optional<FileResult> PutFileAgain(DecodedText& decoded, FileLoadArchive& ar, const QString& path);
+  // handed to the control a piece at a time.
+  FileResult PutFileBytes(DecodedText& decoded, const QString& path);
 
   std::vector<CLumbrelView*> m_views;
   QString m_path;

@@ -114,6 +114,33 @@ TEST_P(HtmlEditSurfaceTest, MatchesTheMemorySurfaceAfterEveryStep) {
   }
 }
 
+// A whole new text, set or taken in pieces over a styled one, is in the
+// default style, whichever colour that is.
+TEST(HtmlEditSurface, NewTextTakesTheDefaultStyle) {
+  for (const COLORREF colour : {COLORREF{0}, RGB(1, 2, 3)}) {
+    CHtmlEdit edit(nullptr, TestWordListDir());
+    edit.SetDefaultFormat("ＭＳ ゴシック", 240, colour);
+    for (const bool inPieces : {false, true}) {
+      edit.SetText("<p class=\"x\">");
+      edit.SetSel(0, 3);
+      edit.SetSelectionStyle(STYLE_VALUE);
+      const std::string text = "<b>日本語\tの&amp;</b>\r\n";
+      if (inPieces) {
+        int left = 2;
+        edit.TakeText(2 * text.size(), [&](std::string& piece) {
+          piece = text;
+          return left-- > 0;
+        });
+      } else {
+        edit.SetText(text);
+      }
+      ASSERT_EQ(edit.GetTextLength(), static_cast<Position>(inPieces ? 2 * text.size() : text.size()));
+      for (Position p = 0; p < edit.GetTextLength(); ++p)
+        EXPECT_EQ(edit.GetStyleAt(p), (CharStyle{colour, false})) << "colour " << colour << " at " << p;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, HtmlEditSurfaceTest, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
