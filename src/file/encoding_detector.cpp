@@ -72,9 +72,9 @@ Utf8Check CheckUtf8File(const TextPieces& bytes) {
   return all;
 }
 
-// The sample the candidates are scored on: from the line of the first byte
-// that is not ASCII, cut after a line end (where each candidate is whole).
-std::string ScoringSample(const TextPieces& bytes) {
+// Where the line of the first byte that is not ASCII starts, so that an
+// escape or a lead byte before it on its line counts.
+std::size_t StartOfFirstHighLine(const TextPieces& bytes) {
   std::size_t start = 0, offset = 0;
   for (const std::string& p : bytes.Pieces()) {
     const auto high = std::find_if(p.begin(), p.end(), IsHigh);
@@ -87,6 +87,13 @@ std::string ScoringSample(const TextPieces& bytes) {
     if (const std::size_t lf = p.rfind('\n'); lf != std::string::npos) start = offset + lf + 1;
     offset += p.size();
   }
+  return start;
+}
+
+// The sample the candidates are scored on: from the line of the first byte
+// that is not ASCII, cut after a line end (where each candidate is whole).
+std::string ScoringSample(const TextPieces& bytes) {
+  const std::size_t start = StartOfFirstHighLine(bytes);
   std::string sample = bytes.Substr(start, kScoringBytes);
   if (start + sample.size() < bytes.size())
     if (const std::size_t lf = sample.rfind('\n'); lf != std::string::npos) sample.resize(lf + 1);
@@ -144,21 +151,7 @@ std::vector<TextEncoding> RankedCandidates(const TextPieces& bytes) {
 }
 
 std::optional<TextEncoding> GuessEncoding(const TextPieces& bytes) {
-  // The line of the first byte that is not ASCII, so an escape or a lead
-  // byte before it counts, and what follows.
-  std::size_t start = 0, offset = 0;
-  for (const std::string& p : bytes.Pieces()) {
-    const auto high = std::find_if(p.begin(), p.end(), IsHigh);
-    if (high != p.end()) {
-      const std::size_t at = static_cast<std::size_t>(high - p.begin());
-      const std::size_t lf = at == 0 ? std::string::npos : p.rfind('\n', at - 1);
-      if (lf != std::string::npos) start = offset + lf + 1;
-      break;
-    }
-    if (const std::size_t lf = p.rfind('\n'); lf != std::string::npos) start = offset + lf + 1;
-    offset += p.size();
-  }
-  const std::string sample = bytes.Substr(start, kSampleBytes);
+  const std::string sample = bytes.Substr(StartOfFirstHighLine(bytes), kSampleBytes);
 
   std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> det(uchardet_new(), uchardet_delete);
   if (!det || uchardet_handle_data(det.get(), sample.data(), sample.size()) != 0) return std::nullopt;

@@ -39,18 +39,9 @@ namespace {
 namespace fs = std::filesystem;
 using Method = FileSaver::Method;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string Read(const std::string& path) { return ReadFileBytes(path); }
 
-// Writes over the file where it is, so its links stay.
-void Overwrite(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+void Overwrite(const std::string& path, const std::string& bytes) { OverwriteFile(path, bytes); }
 
 struct stat Stat(const std::string& path) {
   struct stat st {};

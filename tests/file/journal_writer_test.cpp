@@ -18,12 +18,7 @@ namespace {
 
 using Outcome = CJournalWriter::Outcome;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Read(const std::string& path) { return test::ReadFileBytes(path); }
 
 std::string Edits(const char* typed, std::uint64_t at) {
   std::string log;

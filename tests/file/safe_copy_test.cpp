@@ -31,17 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string Read(const std::string& path) { return ReadFileBytes(path); }
 
-void Overwrite(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+void Overwrite(const std::string& path, const std::string& bytes) { OverwriteFile(path, bytes); }
 
 std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> names;

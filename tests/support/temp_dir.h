@@ -26,6 +26,11 @@ class TempDir {
   std::filesystem::path m_path;
 };
 
+// A file's bytes, or "<missing>" when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Writes over the file where it is (so its links stay), or makes it.
+void OverwriteFile(const std::string& path, std::string_view bytes);
+
 // Makes `dir` the process's current directory until destroyed.
 class ScopedCurrentDir {
  public:
