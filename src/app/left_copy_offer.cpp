@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/left_copy_offer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <cerrno>
 
+#include "app/crash_leftover_question.h"
 #include "app/res_qt.h"
 #include "file/left_copies.h"
 #include "insert/ui/app_message_box.h"
@@ -24,26 +22,20 @@ void CLeftCopyOffer::Offer(QWidget* boxParent) {
   const std::string folder = QFile::encodeName(m_folder).toStdString();
   for (const LeftCopy& left : FindLeftCopies(folder)) {
     const QString file = QDir::toNativeSeparators(Decoded(left.target));
-    const QString when = QDateTime::fromMSecsSinceEpoch(left.madeAtNs / 1000000)
-                             .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const QString when = LeftoverTime(static_cast<qint64>(left.madeAtNs / 1000000));
     const ProgramText state = left.file == LeftCopy::File::Gone ? ProgramText::LeftCopyFileGone
                                                                  : ProgramText::LeftCopyFileTorn;
-    QMessageBox box(boxParent);
-    SetUpQuestion(box, ProgramQText(ProgramText::LeftCopyAsk, {file, when, ProgramQText(state)}));
-    QPushButton* restore = box.addButton(ProgramQText(ProgramText::ButtonRestore), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(ProgramQText(ProgramText::ButtonDiscard), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(ProgramQText(ProgramText::ButtonLater), QMessageBox::RejectRole);
-    box.setDefaultButton(restore);
-    box.setEscapeButton(later);
-    box.exec();
-    if (box.clickedButton() == restore) {
+    const LeftoverAnswer answer =
+        AskAboutLeftover(boxParent, ProgramQText(ProgramText::LeftCopyAsk, {file, when, ProgramQText(state)}),
+                         ProgramQText(ProgramText::ButtonRestore));
+    if (answer == LeftoverAnswer::Take) {
       if (!RestoreLeftCopy(left, folder)) {
         const int e = errno;
         ShowAppMessage(boxParent, ProgramQText(ProgramText::LeftCopyRestoreFailed,
                                                {file, QDir::toNativeSeparators(Decoded(left.copy)),
                                                 qt_error_string(e)}));
       }
-    } else if (box.clickedButton() == discard) {
+    } else if (answer == LeftoverAnswer::Discard) {
       DiscardLeftCopy(left);
     }
   }

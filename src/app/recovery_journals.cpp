@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/recovery_journals.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/app_name.h"
+#include "app/crash_leftover_question.h"
 #include "app/doc_journal.h"
 #include "app/doc_manager.h"
 #include "app/res_qt.h"
@@ -229,18 +227,12 @@ void CRecoveryJournals::OfferRecovery(CDocManager* docs, QWidget* boxParent) {
   for (const Orphan& orphan : orphans) {
     const JournalState& s = orphan.journal.state;
     const QString name = s.path.empty() ? FromUtf8(s.title) : QDir::toNativeSeparators(FromUtf8(s.path));
-    const QString when = QDateTime::fromMSecsSinceEpoch(s.writtenAtMs).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    QMessageBox box(boxParent);
-    SetUpQuestion(box, ProgramQText(ProgramText::RecoverAsk, {name, when}));
-    QPushButton* recover = box.addButton(ProgramQText(ProgramText::ButtonRecover), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(ProgramQText(ProgramText::ButtonDiscard), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(ProgramQText(ProgramText::ButtonLater), QMessageBox::RejectRole);
-    box.setDefaultButton(recover);
-    box.setEscapeButton(later);
-    box.exec();
-    if (box.clickedButton() == recover) {
+    const LeftoverAnswer answer =
+        AskAboutLeftover(boxParent, ProgramQText(ProgramText::RecoverAsk, {name, LeftoverTime(s.writtenAtMs)}),
+                         ProgramQText(ProgramText::ButtonRecover));
+    if (answer == LeftoverAnswer::Take) {
       Recover(docs, orphan, boxParent);
-    } else if (box.clickedButton() == discard) {
+    } else if (answer == LeftoverAnswer::Discard) {
       m_writer->Remove(Utf8(orphan.file));
     }
   }

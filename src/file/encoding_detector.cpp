@@ -125,10 +125,11 @@ std::vector<TextEncoding> RankedCandidates(const TextPieces& bytes) {
   };
   std::vector<const TextEncoding*> candidates = {&kShiftJis, &kEucJp};
   if (FitsWindows1252(bytes)) candidates.push_back(&kWindows1252);
+  const TextPieces samplePieces = TextPieces::Of(std::string(sample));
   std::vector<Ranked> ranked;
   int order = 0;
   for (const TextEncoding* e : candidates) {
-    const TextEncoding with = WithFileCodes(*e, TextPieces::Of(std::string(sample)));
+    const TextEncoding with = WithFileCodes(*e, samplePieces);
     const int rank = guess && *guess == *e ? -1 : order;
     ++order;
     const std::optional<std::string> text = DecodeExactly(sample, with);
