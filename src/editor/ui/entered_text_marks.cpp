@@ -3,6 +3,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include "editor/ui/html_edit.h"
+
 #include <string_view>
 
 #include "editor/encoding_signs.h"
@@ -24,7 +26,7 @@ std::size_t MultibyteAt(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-EnteredTextMarks::EnteredTextMarks(QsciScintillaBase& edit) : QObject(&edit), m_edit(edit) {
+EnteredTextMarks::EnteredTextMarks(CHtmlEdit& edit) : QObject(&edit), m_edit(edit) {
   m_edit.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kIndicator, QsciScintillaBase::INDIC_HIDDEN);
   connect(&m_edit, &QsciScintillaBase::SCN_MODIFIED, this,
           [this](int pos, int type, const char* text, int length, int, int, int, int, int, int) {
@@ -44,10 +46,10 @@ void EnteredTextMarks::SetMarking(bool on) {
 
 void EnteredTextMarks::OnInserted(int pos, int type, const char* text, int length) {
   if (!m_on || !(type & QsciScintillaBase::SC_MOD_INSERTTEXT) || !text || length <= 0) return;
-  // A whole text put in (undo collection off) is the file's, not entered;
-  // an undo brings back what was there, marks and all.
+  // A whole text put in is the file's, not entered, though a Replace All
+  // made without undo is; an undo brings back what was there, marks and all.
   if (!(type & (QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_REDO)) ||
-      !m_edit.SendScintilla(QsciScintillaBase::SCI_GETUNDOCOLLECTION))
+      m_edit.IsPuttingWholeText())
     return;
   const std::string_view s(text, static_cast<std::size_t>(length));
   m_edit.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);

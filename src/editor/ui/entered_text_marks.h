@@ -14,15 +14,16 @@
 
 #include "editor/edit_surface.h"
 
-class QsciScintillaBase;
 
 namespace lumbrel {
+
+class CHtmlEdit;
 
 class EnteredTextMarks : public QObject {
   Q_OBJECT
 
  public:
-  explicit EnteredTextMarks(QsciScintillaBase& edit);
+  explicit EnteredTextMarks(CHtmlEdit& edit);
 
   // Marks what is entered from now on (for a page kept as bytes), or stops;
   // stopping also forgets the marks. A text put in whole (a load) is never
@@ -42,7 +43,7 @@ class EnteredTextMarks : public QObject {
  private:
   void OnInserted(int pos, int type, const char* text, int length);
 
-  QsciScintillaBase& m_edit;
+  CHtmlEdit& m_edit;
   bool m_on = false;
 };
 

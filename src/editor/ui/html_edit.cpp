@@ -89,6 +89,7 @@ void CHtmlEdit::HidePopup() { m_handler->HidePopup(); }
 void CHtmlEdit::ShareTextOf(CHtmlEdit& other) {
   setDocument(other.document());
   m_forcedModify = other.m_forcedModify;
+  m_puttingWholeText = other.m_puttingWholeText;
 }
 
 // ---- styles
@@ -379,7 +380,9 @@ void CHtmlEdit::PutWholeText(std::size_t size, const std::function<void()>& put)
   // a larger one each time, and held twice while it is. A little more, so
   // the first keys typed do not grow it again.
   Send(SCI_ALLOCATE, static_cast<unsigned long>(size) + kTypingRoom);
+  *m_puttingWholeText = true;
   put();
+  *m_puttingWholeText = false;
   // The control gives inserted text style 0: only another default needs
   // the pass over all of it.
   if (const int number = StyleNumber(CharStyle{m_defaultColour, false}); number != 0)

@@ -71,6 +71,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   std::optional<Match> FindText(std::string_view what, Position from, bool matchCase,
                                 bool wholeWord) const override;
   void ReplaceRanges(std::span<const Match> ranges, std::string_view with) override;
+  // Whether a text is being put in whole (a load), not entered.
+  bool IsPuttingWholeText() const { return *m_puttingWholeText; }
   Line GetLineCount() const override;
   std::string GetLine(Line line) const override;
   void SetText(std::string_view text) override;
@@ -184,6 +186,8 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   // Set by changes the undo history cannot show; shared by the controls
   // that show one text (ShareTextOf).
   std::shared_ptr<bool> m_forcedModify = std::make_shared<bool>(false);
+  // Set while a whole text is put in, by any control showing this text.
+  std::shared_ptr<bool> m_puttingWholeText = std::make_shared<bool>(false);
   Position m_textLimit = kTextLimit;
   int m_definedStyles = 0;  // entries of the shared style table defined here
   std::optional<CharStyle> m_deletedStyle;  // first byte of the last deletion

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,35 @@ TEST_F(EncodedRoundTrip, ACharacterTypedIntoAPageKeptAsBytesStopsTheSave) {
   doc.KeepEnteredText();
   ASSERT_TRUE(doc.Save(m_path));
   EXPECT_EQ(Read(), "本" + file) << "written as they are, when the user says so";
+}
+
+TEST_F(EncodedRoundTrip, ACharacterReplacedIntoAPageKeptAsBytesStopsTheSave) {
+  // Replace All and the find dialog's Replace change the text without undo,
+  // but what they put in is entered all the same.
+  const std::string file = "<p>\x93\xFA\x81</p>\n<p>x</p>\n";
+  const auto x = static_cast<Position>(file.find('x'));
+  const std::vector<std::function<void(CEditSurface&)>> replaces = {
+      [x](CEditSurface& s) {
+        const CEditSurface::Match m{x, x + 1};
+        s.ReplaceRanges(std::span(&m, 1), "本");
+      },
+      [x](CEditSurface& s) {
+        s.SetSel(x, x + 1);
+        s.ReplaceSel("本", false);
+      },
+  };
+  for (std::size_t i = 0; i < replaces.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Open(file));
+    ASSERT_TRUE(m_doc->GetEncoding().IsBytes());
+    replaces[i](m_view->GetSurface());
+    const CLumbrelDoc::FileResult r = m_doc->Save(m_path);
+    ASSERT_FALSE(r.ok);
+    ASSERT_TRUE(r.entered.has_value());
+    EXPECT_EQ(r.entered->character, "本");
+    EXPECT_EQ(r.entered->line, 2);
+    EXPECT_EQ(Read(), file);
+  }
 }
 
 }  // namespace
