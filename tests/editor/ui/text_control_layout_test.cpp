@@ -2,8 +2,9 @@
 // Where the text control puts each character of a line: exactly where Qt's
 // own text layout puts it when each run of one style is laid out on its
 // own, as the control measures them. The control works plain ASCII out by
-// arithmetic in a font whose ASCII advances are all alike; everything else
-// it asks Qt for.
+// arithmetic in a font whose ASCII advances are all alike, and adds up the
+// advances of characters that the font places alike whatever is around them
+// (Japanese text, for one); everything else it asks Qt for.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -12,10 +13,13 @@
 #include <QPixmap>
 #include <QTextLayout>
 #include <Qsci/qsciscintillabase.h>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/corpus_files.h"
 
 namespace Scintilla {
 void SwapLineLayoutWindow(int& threshold, int& span, bool& spoil) noexcept;
@@ -121,6 +125,14 @@ void Show(QsciScintillaBase& edit, const std::vector<StyledRun>& runs) {
 TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
   const std::string ascii = PrintableAscii();
   const std::string nbsp = "\xC2\xA0";
+  // A real page as minified: its line ends removed, cut at a character.
+  std::string page = MakeBigHtml(40000);
+  page.erase(std::remove_if(page.begin(), page.end(), [](char c) { return c == '\n' || c == '\r'; }), page.end());
+  auto cut = [&](std::size_t at) {
+    while ((static_cast<unsigned char>(page[at]) & 0xC0) == 0x80) ++at;
+    return at;
+  };
+  const std::size_t third = cut(12000), end = cut(16000);
   const LayoutCase cases[] = {
       {"every printable ASCII character", {{0, ascii}}},
       {"the same in bold", {{1, ascii}}},
@@ -128,10 +140,22 @@ TEST(TextControlLayout, CharactersSitWhereQtLaysThemOut) {
       {"Japanese between ASCII", {{0, "abc日本語のテキストdef ghi"}}},
       {"Japanese, half-width kana and fullwidth forms", {{0, "全角ＡＢＣ１２３　ｶﾀｶﾅ・「引用」。"}, {1, "太字の日本語"}}},
       {"non-breaking spaces", {{0, "a" + nbsp + "b" + nbsp + nbsp + "c&nbsp;" + nbsp + "日本"}, {2, nbsp + "Wide" + nbsp}}},
+      {"Japanese and ASCII in one run, plain and bold",
+       {{0, "日本語とASCII混在 ＡＢＣ abc 123、「引用」ﾊﾝｶｸ"}, {1, "太字とbold混在 ＡＢＣ abc 123、「引用」ﾊﾝｶｸ"}}},
+      {"Japanese in a proportional face", {{2, "プロポーショナルの日本語、かなカナ abc ＡＢＣ「」（）ﾊﾝｶｸ"}}},
+      {"characters from a fallback font", {{0, "ș☺ab☺日本șȘ"}, {1, "ș☺ab☺日本"}, {2, "ș☺AV☺日本"}}},
+      // Each in a run of its own, as the first character the control cannot
+      // place by its advance sends the rest of its run to Qt.
+      {"combining marks and voiced kana",
+       {{0, "か\u3099"}, {1, "は\u309A"}, {0, "カ゛"}, {1, "ハ゜"}, {0, "e\u0301x"}, {1, "あ\u20DD"}, {0, "\u0301"}}},
+      {"astral characters, selectors and joiners",
+       {{0, "𠮷野家"}, {1, "葛\U000E0100城"}, {0, "①\uFE0F"}, {1, "a\u200Db"}, {0, "a\u200Cc"}, {1, "x\u00ADd"}}},
       {"tabs", {{0, "\tabc\t\tdef ghi\tx"}, {1, "<b>\t"}, {2, "mmm\tiii\t"}, {0, "日本語\t" + nbsp + "\tz"}}},
       {"the runs of a styled tag",
        {{1, "<td"}, {0, " bgcolor="}, {2, "'#FFFFFF'"}, {0, ">セル<"}, {1, "/td>"}, {0, " "}}},
       {"single spaces between runs", {{1, "<b>"}, {0, " "}, {1, "x"}, {0, " "}, {2, " "}, {0, "y"}}},
+      {"a page of the corpus, its line ends removed",
+       {{0, page.substr(0, third)}, {2, page.substr(third, end - third)}}},
       {"a long line of runs",
        {{0, Repeated("<p class=\"x\">some text ", 3000)}, {1, "日本"}, {0, Repeated("abc\t日本" + nbsp + " ", 13 * 54)},
         {2, "end"}}},
