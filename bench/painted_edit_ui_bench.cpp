@@ -335,7 +335,46 @@ void TimeFirstKey(benchmark::State& state, const std::string& text, Position at)
   for (auto _ : state) Report(state, {ms});
 }
 
+// A letter typed at the start of a text just opened, then Ctrl+End and a
+// letter typed there: that second letter, with its paint.
+void TimeFirstKeyAfterEditAtStart(benchmark::State& state, const std::string& text, Position start) {
+  Window<CHtmlEdit>& w = SharedWindow();
+  Show(w, text, true);
+  w.edit().SendScintilla(QsciScintillaBase::SCI_GOTOPOS, start);
+  w.Settle();
+  w.Key(Qt::Key_X, QStringLiteral("x"));
+  w.Key(Qt::Key_End, QString(), Qt::ControlModifier);
+  w.Settle();
+  const double ms = w.Key(Qt::Key_X, QStringLiteral("x"));
+  for (auto _ : state) Report(state, {ms});
+}
+
+const std::string& CorpusText() {
+  static const std::string t = test::MakeBigHtml(100 * kMegabyte, true);
+  return t;
+}
+
 void RegisterFirstKeyCases() {
+  // After an edit far before the spot.
+  struct Page {
+    const char* name;
+    const std::string& (*text)();
+    const char* marker;
+    int into;
+  };
+  const Page afterEdit[] = {
+      {"100MB/Text", HtmlText, "Some text", 7},
+      {"100MB/Corpus", CorpusText, "<p>", 3},
+      {"OneLine/Corpus100MB", [] () -> const std::string& { return OneLineText(100, kOneLinePages[1]); }, "<p>",
+       3},
+  };
+  for (const Page& p : afterEdit) {
+    const std::string name = std::string("BM_PaintedFirstKey/AfterEditAtStart/") + p.name + "/end";
+    benchmark::RegisterBenchmark(name.c_str(), [p](benchmark::State& state) {
+      const std::string& text = p.text();
+      TimeFirstKeyAfterEditAtStart(state, text, Locate(text, 0.0, p.marker, p.into));
+    })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
   for (const Context& c : kContexts)
     for (const Spot& s : kSpots) {
       const std::string name = std::string("BM_PaintedFirstKey/100MB/") + c.name + "/" + s.name;
