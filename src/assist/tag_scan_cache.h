@@ -4,9 +4,11 @@
 // the parity of each quote since that "<". Kept on a surface so that a
 // question deep in a large text looks only at the bytes from the nearest
 // checkpoint before the caret instead of at the whole text before it.
-// Attached to the surface on first use; every text change drops the
-// checkpoints that depend on the changed bytes. The answers are always those
-// of the (text, caret) forms in tag_scanner.h.
+// Attached to the surface on first use. An edit drops the checkpoints that
+// read its bytes; those after it move with the text and are put right, on
+// the next question beyond them, from the state the scan reaches at the
+// first of them. The answers are always those of the (text, caret) forms in
+// tag_scanner.h.
 #pragma once
 
 #include <string_view>
@@ -29,7 +31,8 @@ class TagScanCache : public TextChangeObserver {
   // The cache attached to `s`, attached now if it has none.
   static TagScanCache& For(const CEditSurface& s);
 
-  // ScanTagContext(t, c), where t is the surface's current text.
+  // ScanTagContext(t, c), where t is the surface's current text (or the
+  // part of it before c).
   TagContext ScanTagContext(std::string_view t, Position c);
   // The nearest position before c holding one of the `marks` bytes, or -1.
   Position LastOf(std::string_view t, Position c, unsigned marks);
@@ -41,18 +44,22 @@ class TagScanCache : public TextChangeObserver {
   // anywhere after a jump scans at most one interval.
   void Fill(std::string_view t);
 
-  void OnTextChanged(Position from) override;
+  void OnTextChanged(const TextChange& change) override;
 
-  // Checkpoints held, the one at 0 included.
-  std::size_t CheckpointCount() const { return m_points.size(); }
+  // Checkpoints held, the one at 0 and those still to be put right included.
+  std::size_t CheckpointCount() const { return m_points.size() + m_moved.size(); }
+  // Those still to be put right after an edit before them.
+  std::size_t MovedCount() const { return m_moved.size(); }
 
  private:
   static constexpr int kMarkCount = 4;
-  // What is known at j * kInterval, m_points[j]. The scan state looks at the
-  // bytes up to three beyond that point (the "!--" after a "<"); the rest
-  // only at the bytes before it.
+  // What is known at `pos`. The scan state looks at the bytes up to three
+  // beyond it (the "!--" after a "<") and the scan on from it at two before
+  // it (the "--" before a ">"); the rest only at the bytes before it.
   struct Checkpoint {
+    Position pos = 0;
     ScanState scan;
+    Position comment = -1;                         // the marker that set scan.inComment
     Position last[kMarkCount] = {-1, -1, -1, -1};  // by bit of Mark
     bool oddQuote[2] = {false, false};             // '"', '\''
   };
@@ -60,9 +67,25 @@ class TagScanCache : public TextChangeObserver {
   // The index of the checkpoint to start from for a question whose scan
   // state would be needed at `target`, made up to there if missing.
   std::size_t Reach(std::string_view t, Position target);
-  static Checkpoint Next(const Checkpoint& at, std::string_view t, Position pos);
+  // Puts the moved checkpoints right and makes them current.
+  void Rejoin(std::string_view t);
+  Position MovedHead() const;
+  Checkpoint Moved(const Checkpoint& c) const;
+  static Checkpoint Next(const Checkpoint& at, std::string_view t, Position to);
+  // q lies after `fresh` and holds what the scan from `old` gave over the
+  // bytes between: what q took over from before that position now comes
+  // from `fresh`. Neither the depth's change nor a marker depends on the
+  // state the scan starts from.
+  static void Rebase(Checkpoint& q, const Checkpoint& old, const Checkpoint& fresh);
 
+  // Right for the text as it is, in order; the first is at 0.
   std::vector<Checkpoint> m_points{Checkpoint{}};
+  // After an edit: the checkpoints beyond it, last first, with positions
+  // m_shift behind the text's. The first of them (back()) holds what it held
+  // before the edit; each later one what the scan from that gives over the
+  // bytes between, which the edit left alone.
+  std::vector<Checkpoint> m_moved;
+  Position m_shift = 0;
 };
 
 }  // namespace lumbrel

@@ -25,19 +25,23 @@ bool OpensComment(std::string_view t, Position i, Position limit) {
 bool ClosesComment(std::string_view t, Position i) { return i >= 2 && t[i - 2] == '-' && t[i - 1] == '-'; }
 
 // One step of the forward scan; `limit` bounds the "<!--" look-ahead.
-inline void Step(ScanState& state, std::string_view t, Position i, Position limit) {
+// Whether the byte was a comment marker.
+inline bool Step(ScanState& state, std::string_view t, Position i, Position limit) {
   const char ch = t[i];
   if (ch == '<') {
-    if (OpensComment(t, i, limit))
+    if (OpensComment(t, i, limit)) {
       state.inComment = true;
-    else
-      ++state.depth;
+      return true;
+    }
+    ++state.depth;
   } else if (ch == '>') {
-    if (ClosesComment(t, i))
+    if (ClosesComment(t, i)) {
       state.inComment = false;
-    else
-      --state.depth;
+      return true;
+    }
+    --state.depth;
   }
+  return false;
 }
 
 TagContext ContextOf(const ScanState& s) {
@@ -85,7 +89,7 @@ char ByteAt(std::string_view t, Position i) { return i == -1 ? '\0' : t[i]; }
 
 }  // namespace
 
-void AdvanceScan(ScanState& state, std::string_view t, Position from, Position to) {
+Position AdvanceScan(ScanState& state, std::string_view t, Position from, Position to) {
   const Position size = static_cast<Position>(t.size());
   from = std::max<Position>(from, 0);
   to = std::min(to, size);
@@ -93,22 +97,24 @@ void AdvanceScan(ScanState& state, std::string_view t, Position from, Position t
   // out of bytes; the rest needs no bound check.
   const Position fast = std::min(to, std::max<Position>(size - 3, 0));
   const char* p = t.data();
-  Position i = from;
+  Position i = from, marker = -1;
   for (; i < fast; ++i) {
     const char ch = p[i];
     if (ch == '<') {
       if (p[i + 1] == '!' && p[i + 2] == '-' && p[i + 3] == '-')
-        state.inComment = true;
+        state.inComment = true, marker = i;
       else
         ++state.depth;
     } else if (ch == '>') {
       if (i >= 2 && p[i - 2] == '-' && p[i - 1] == '-')
-        state.inComment = false;
+        state.inComment = false, marker = i;
       else
         --state.depth;
     }
   }
-  for (; i < to; ++i) Step(state, t, i, size);
+  for (; i < to; ++i)
+    if (Step(state, t, i, size)) marker = i;
+  return marker;
 }
 
 TagContext FinishScan(ScanState state, std::string_view t, Position c) {

@@ -37,6 +37,10 @@ std::ostream& operator<<(std::ostream& os, const CharStyle& s) {
   return os << buf;
 }
 
+std::ostream& operator<<(std::ostream& os, const TextChange& c) {
+  return os << "{at " << c.from << ", -" << c.removed << " +" << c.inserted << "}";
+}
+
 std::ostream& operator<<(std::ostream& os, const Selection& s) {
   return os << "(" << s.start << ", " << s.end << ")";
 }
@@ -47,8 +51,8 @@ void CEditSurface::RemoveObserver(TextChangeObserver* o) {
   m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), o), m_observers.end());
 }
 
-void CEditSurface::NotifyTextChanged(Position from) {
-  for (auto* o : m_observers) o->OnTextChanged(from);
+void CEditSurface::NotifyTextChanged(const TextChange& change) {
+  for (auto* o : m_observers) o->OnTextChanged(change);
 }
 
 }  // namespace lumbrel

@@ -80,12 +80,23 @@ struct ScreenPoint {
 // The largest text (bytes) the control accepts.
 inline constexpr Position kTextLimit = 134217728;
 
-// Told about every change of the text's bytes, with the lowest position
-// whose byte (or anything after it) may differ from before.
+// One change of the text: the `removed` bytes at `from` became `inserted`
+// others; the bytes after them moved by the difference.
+struct TextChange {
+  Position from = 0;
+  Position removed = 0;
+  Position inserted = 0;
+  friend bool operator==(const TextChange&, const TextChange&) = default;
+};
+std::ostream& operator<<(std::ostream& os, const TextChange& c);
+
+// Told about every change of the text's bytes, in the order they happen. A
+// control may tell just before the bytes change: an observer reads nothing
+// of the text then.
 class TextChangeObserver {
  public:
   virtual ~TextChangeObserver() = default;
-  virtual void OnTextChanged(Position from) = 0;
+  virtual void OnTextChanged(const TextChange& change) = 0;
 };
 
 class CEditSurface {
@@ -208,7 +219,7 @@ class CEditSurface {
   CEditSurface() = default;
   CEditSurface(const CEditSurface&) = delete;
   CEditSurface& operator=(const CEditSurface&) = delete;
-  void NotifyTextChanged(Position from);
+  void NotifyTextChanged(const TextChange& change);
 
  private:
   mutable std::vector<TextChangeObserver*> m_observers;

@@ -115,7 +115,7 @@ void MemorySurface::Replace(Position start, Position end, std::string_view text,
   m_sel = {caret, caret};
   m_insertionStyle = style;
   if (!(start == end && text.empty())) m_modified = true;
-  NotifyTextChanged(start);
+  NotifyTextChanged({start, end - start, static_cast<Position>(text.size())});
 }
 
 void MemorySurface::Type(std::string_view text) {
@@ -181,6 +181,8 @@ void MemorySurface::ReplaceRanges(std::span<const Match> ranges, std::string_vie
     copied = r.end;
   }
   Position caret = static_cast<Position>(text.size());
+  const TextChange change{ranges.front().start, ranges.back().end - ranges.front().start,
+                          caret - ranges.front().start};
   text.append(m_text, copied);
   styles.insert(styles.end(), m_styles.begin() + copied, m_styles.end());
   m_text = std::move(text);
@@ -190,7 +192,7 @@ void MemorySurface::ReplaceRanges(std::span<const Match> ranges, std::string_vie
   m_sel = {caret, caret};
   m_insertionStyle = m_palette[idx];
   m_modified = true;
-  NotifyTextChanged(ranges.front().start);
+  NotifyTextChanged(change);
 }
 
 void MemorySurface::ReplaceSel(std::string_view text, bool undoable) {
@@ -418,12 +420,13 @@ std::string MemorySurface::GetLine(Line line) const {
 
 void MemorySurface::SetText(std::string_view text) {
   if (text.size() > static_cast<std::size_t>(m_textLimit)) return;
+  const TextChange change{0, static_cast<Position>(m_text.size()), static_cast<Position>(text.size())};
   m_text.assign(text);
   m_styles.assign(text.size(), PaletteIndex(CharStyle{m_defaultColour, false}));
   m_undo.clear();
   m_modified = true;
   SetSel(0, 0);
-  NotifyTextChanged(0);
+  NotifyTextChanged(change);
 }
 
 void MemorySurface::Undo() {
@@ -436,7 +439,7 @@ void MemorySurface::Undo() {
   m_modified = true;
   const Position caret = r.pos + static_cast<Position>(r.removed.size());
   SetSel(caret, caret);
-  NotifyTextChanged(r.pos);
+  NotifyTextChanged({r.pos, r.insertedLength, static_cast<Position>(r.removed.size())});
 }
 
 void MemorySurface::Copy() {

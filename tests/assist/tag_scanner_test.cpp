@@ -223,21 +223,12 @@ TEST(HasEqualsSinceSpace, Cases) {
   }
 }
 
-// Texts dense in the bytes the scan looks at.
-std::string RandomScanText(std::mt19937& rng, std::size_t length) {
-  static constexpr std::string_view kBytes = "<<>>!!---- \"'=/a\r\n\0\x80"sv;
-  std::uniform_int_distribution<std::size_t> pick(0, kBytes.size() - 1);
-  std::string t;
-  for (std::size_t i = 0; i < length; ++i) t += kBytes[pick(rng)];
-  return t;
-}
-
 // The state after any prefix, advanced in any pieces, then finished at any
 // caret three or more bytes on, gives the scan from the start.
 TEST(AdvanceScan, PiecewiseEqualsTheScanFromTheStart) {
   std::mt19937 rng(7);
   for (int round = 0; round < 300; ++round) {
-    const std::string t = RandomScanText(rng, rng() % 40);
+    const std::string t = test::RandomScanText(rng, rng() % 40);
     const Position n = static_cast<Position>(t.size());
     for (Position c = 0; c <= n; ++c) {
       const TagContext expected = ScanTagContextLiteral(t, c);
@@ -275,20 +266,85 @@ TEST(TagScanCache, EditInTheLookAheadOfACheckpoint) {
   }
 }
 
-TEST(TagScanCache, AnEditKeepsTheCheckpointsBeforeIt) {
+// An edit keeps the checkpoints before it and moves those after it; a
+// question near the edit leaves them moved, one beyond them puts them right.
+TEST(TagScanCache, AnEditMovesTheCheckpointsAfterIt) {
   MemorySurface s(std::string(100 * K, 'a'));
-  s.SetSel(-1, -1);
-  ScanTagContext(s);
+  RecolorAll(s);
   auto* cache = s.FindAttachment<TagScanCache>();
   ASSERT_NE(cache, nullptr);
-  EXPECT_GE(cache->CheckpointCount(), 99u);
-  s.SetSel(50 * K + 10, 50 * K + 10);
+  ASSERT_EQ(cache->CheckpointCount(), 100u);
+  s.SetSel(50 * K + 10, 50 * K + 11);
   s.ReplaceSel("<", true);
-  EXPECT_EQ(cache->CheckpointCount(), 51u);
+  EXPECT_EQ(cache->CheckpointCount(), 100u);
+  EXPECT_EQ(cache->MovedCount(), 49u);
+  ScanTagContext(s);
+  EXPECT_EQ(cache->MovedCount(), 49u);
   s.SetSel(-1, -1);
   EXPECT_EQ(ScanTagContext(s), TC_TAG);
+  EXPECT_EQ(FindTokenStart(s), 50 * K + 10);
+  EXPECT_EQ(cache->MovedCount(), 0u);
+  EXPECT_EQ(cache->CheckpointCount(), 100u);
   s.SetText("<a>");
   EXPECT_EQ(cache->CheckpointCount(), 1u);
+}
+
+// The questions read only the text before the caret: one near the start
+// leaves the checkpoints after it alone.
+TEST(TagScanCache, AQuestionNearTheStartKeepsTheCheckpointsAfterIt) {
+  MemorySurface s("<b>" + std::string(40 * K, 'a'));
+  RecolorAll(s);
+  const auto* cache = s.FindAttachment<TagScanCache>();
+  ASSERT_NE(cache, nullptr);
+  const std::size_t made = cache->CheckpointCount();
+  s.SetSel(2, 2);
+  EXPECT_EQ(ScanTagContext(s), TC_TAG);
+  EXPECT_EQ(cache->CheckpointCount(), made);
+}
+
+// An edit far before the caret that changes what the scan knows there: the
+// moved checkpoints take it over. Each text is swept first, the edit made,
+// a question asked at it and one at the end, and again after an undo.
+TEST(TagScanCache, AnEditFarBackReachesTheMovedCheckpoints) {
+  const std::string filler(5 * K, 'y');
+  struct Case {
+    const char* name;
+    std::string text;
+    Position at, removed;
+    std::string inserted;
+  };
+  const Case cases[] = {
+      {"comment opened before a long text", "<p>" + filler, 0, 0, "<!--"},
+      {"comment opener broken", "<!--" + filler, 1, 1, "x"},
+      {"comment closed inside an open one", "<!--" + filler + "<a>" + filler, 7, 0, "-->"},
+      {"tag opened", "x " + filler, 0, 0, "<"},
+      {"tag closed", "<a " + filler, 1, 0, ">"},
+      {"quote after the last <", "<a " + filler, 3, 0, "\""},
+      {"quote removed", "<a \"" + filler, 3, 1, ""},
+      {"space removed", "<a " + filler, 2, 1, ""},
+      {"= and / put in", "<a " + filler, 2, 0, "=/"},
+      {"CR LF put in", "<a href=\"x\r\n" + filler, 10, 0, "\r\n\r\n"},
+      {"bytes removed over many checkpoints", "<!--" + filler + "-->" + filler, 2, 3 * K, ""},
+      {"a long piece put in", "<a " + filler, 1, 0, std::string(3 * K, '"')},
+      // The "--" of a "-->" whose ">" lies on a checkpoint, and the "!--" of
+      // a "<!--" whose "<" lies just before one.
+      {"--> broken before a checkpoint", "<!--" + std::string(K - 6, 'y') + "-->" + filler, K - 2, 1, "x"},
+      {"<!-- broken after a checkpoint", std::string(K - 1, 'y') + "<!--" + filler, K + 2, 1, "x"},
+      {"<!-- made across a checkpoint", std::string(K - 2, 'y') + "<!-" + filler, K + 1, 0, "-"},
+  };
+  for (const Case& c : cases) {
+    MemorySurface s(c.text);
+    RecolorAll(s);
+    s.SetSel(c.at, c.at + c.removed);
+    s.ReplaceSel(c.inserted, true);
+    s.SetSel(c.at + 2, c.at + 2);
+    EXPECT_EQ(test::SurfaceFormsDiffer(s), "") << c.name << ", at the edit";
+    s.SetSel(-1, -1);
+    EXPECT_EQ(test::SurfaceFormsDiffer(s), "") << c.name << ", at the end";
+    s.Undo();
+    s.SetSel(-1, -1);
+    EXPECT_EQ(test::SurfaceFormsDiffer(s), "") << c.name << ", after the undo";
+  }
 }
 
 // The full recolour reads the whole text: it leaves the checkpoints made to
@@ -296,7 +352,7 @@ TEST(TagScanCache, AnEditKeepsTheCheckpointsBeforeIt) {
 // with the answers of the text forms.
 TEST(TagScanCache, TheFullRecolourMakesTheCheckpoints) {
   std::mt19937 rng(5);
-  MemorySurface s(RandomScanText(rng, 40 * K + 123));
+  MemorySurface s(test::RandomScanText(rng, 40 * K + 123));
   RecolorAll(s);
   const auto* cache = s.FindAttachment<TagScanCache>();
   ASSERT_NE(cache, nullptr);
@@ -305,20 +361,6 @@ TEST(TagScanCache, TheFullRecolourMakesTheCheckpoints) {
     s.SetSel(at, at);
     EXPECT_EQ(test::SurfaceFormsDiffer(s), "") << "caret " << at;
   }
-}
-
-// Short dense pieces between long stretches with quotes but no "<", space,
-// "=" or "/": answers that reach back past several checkpoints.
-std::string SparseScanText(std::mt19937& rng, std::size_t length) {
-  static constexpr std::string_view kFiller = "aaaaaaaa\"'\r\n-!>"sv;
-  std::string t;
-  while (t.size() < length) {
-    t += RandomScanText(rng, rng() % 8);
-    const std::size_t run = rng() % (3 * K);
-    for (std::size_t i = 0; i < run; ++i) t += kFiller[rng() % kFiller.size()];
-  }
-  t.resize(length);
-  return t;
 }
 
 // "<a " far back: the answers come from checkpoints many intervals behind.
@@ -348,46 +390,14 @@ TEST(TagScanCache, AnswersReachBackPastCheckpoints) {
   EXPECT_EQ(test::SurfaceFormsDiffer(s), "");
 }
 
-// Random inserts and deletes anywhere in a text of many checkpoints; after
-// each, every cached answer at random carets equals the one from the text.
+// Random edits anywhere in a text of many checkpoints, several before a
+// question at times; every cached answer equals the one from the text.
 TEST(TagScanCache, RandomEditsMatchTheTextForms) {
-  std::mt19937 rng(11);
   for (const bool sparse : {false, true}) {
-    auto piece = [&](std::size_t n) { return sparse ? SparseScanText(rng, n) : RandomScanText(rng, n); };
-    MemorySurface s(piece(12 * K));
-    for (int round = 0; round < 400; ++round) {
-      const Position n = s.GetTextLength();
-      const Position at = static_cast<Position>(rng() % (n + 1));
-      switch (rng() % 8) {
-        case 0:
-        case 1:
-        case 2:
-          s.SetSel(at, at);
-          s.ReplaceSel(RandomScanText(rng, 1 + rng() % 6), true);
-          break;
-        case 3:
-          s.SetSel(at, at);
-          s.ReplaceSel(piece(1 + rng() % (2 * K)), true);
-          break;
-        case 4:
-        case 5:
-          s.SetSel(at, std::min<Position>(n, at + 1 + static_cast<Position>(rng() % 64)));
-          s.ReplaceSel("", true);
-          break;
-        default:
-          if (s.CanUndo()) s.Undo();
-          break;
-      }
-      for (int probe = 0; probe < 4; ++probe) {
-        // Half the probes near the end, where typing happens.
-        const Position len = s.GetTextLength();
-        const Position c = probe % 2 ? static_cast<Position>(rng() % (len + 1))
-                                     : std::max<Position>(0, len - static_cast<Position>(rng() % 16));
-        s.SetSel(c, c);
-        const std::string d = test::SurfaceFormsDiffer(s);
-        ASSERT_TRUE(d.empty()) << d << "differ: sparse " << sparse << " round " << round << " caret " << c;
-      }
-    }
+    std::mt19937 rng(11);
+    MemorySurface s(sparse ? test::SparseScanText(rng, 12 * K) : test::RandomScanText(rng, 12 * K));
+    if (sparse) RecolorAll(s);
+    EXPECT_EQ(test::RandomEditsDiffer(s, 11, 400, sparse), "") << "sparse " << sparse;
   }
 }
 

@@ -202,8 +202,8 @@ TEST(MemorySurface, TextLimitRefusesWithoutCutting) {
 }
 
 struct RecordingObserver : TextChangeObserver {
-  std::vector<Position> changes;
-  void OnTextChanged(Position from) override { changes.push_back(from); }
+  std::vector<TextChange> changes;
+  void OnTextChanged(const TextChange& change) override { changes.push_back(change); }
 };
 
 TEST(MemorySurface, ObserversHearEveryTextChange) {
@@ -217,7 +217,7 @@ TEST(MemorySurface, ObserversHearEveryTextChange) {
   s.SetSel(5, 5);
   s.SetCurrentMessage({KeyMessage::KeyDown, VK_BACK});
   s.DefaultKey();
-  EXPECT_EQ(o.changes, (std::vector<Position>{2, 2, 4}));
+  EXPECT_EQ(o.changes, (std::vector<TextChange>{{2, 2, 1}, {2, 1, 2}, {4, 1, 0}}));
   s.RemoveObserver(&o);
 }
 

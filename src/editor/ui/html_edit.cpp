@@ -488,7 +488,8 @@ void CHtmlEdit::OnModified(int pos, int type, int length) {
       m_deletedStyles.pop_back();
     }
   }
-  NotifyTextChanged(pos);
+  const bool deleting = type & SC_MOD_BEFOREDELETE;
+  NotifyTextChanged({pos, deleting ? length : 0, deleting ? 0 : length});
   m_textChanged = true;
   if (m_changeScopes == 0)  // a change none of our operations made
     QMetaObject::invokeMethod(this, [this] { ReportTextChange(); }, Qt::QueuedConnection);

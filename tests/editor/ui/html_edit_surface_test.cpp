@@ -47,6 +47,9 @@ Op Cut() {
 Op Paste() {
   return [](CEditSurface& s) { s.Paste(); };
 }
+Op Ranges(std::vector<CEditSurface::Match> ranges, std::string with) {
+  return [=](CEditSurface& s) { s.ReplaceRanges(ranges, with); };
+}
 Op Limit(Position n) {
   return [=](CEditSurface& s) { s.SetTextLimit(n); };
 }
@@ -87,6 +90,8 @@ const std::vector<SurfaceCase>& Cases() {
        {Text("abcd"), Limit(6), Sel(4, 4), Put("xyz"), Put("xy"), Put("z")}},
       {"ReplacementWithinTheLimitIsTaken", {Text("abcd"), Limit(4), Sel(0, 2), Put("xy")}},
       {"SetTextOverTheLimitChangesNothing", {Text("abc"), Limit(2), Text("wxyz")}},
+      {"ReplaceRangesMovesTheBytesAfterThem",
+       {Text("<a>\r\n<b>x<a>yz"), Ranges({{0, 3}, {9, 12}}, "<em>"), Ranges({{1, 3}, {5, 6}}, "")}},
   };
   return cases;
 }
@@ -99,6 +104,34 @@ std::string Describe(const CEditSurface& s) {
   return os.str();
 }
 
+// The text as its observers know it: the bytes before a step, moved as the
+// changes told say, with the ones a change put in unknown. Every byte still
+// known must be the surface's at its position.
+class Shadow : public TextChangeObserver {
+ public:
+  void OnTextChanged(const TextChange& c) override {
+    m_text.replace(c.from, c.removed, std::string(c.inserted, '?'));
+    m_known.erase(m_known.begin() + c.from, m_known.begin() + c.from + c.removed);
+    m_known.insert(m_known.begin() + c.from, c.inserted, false);
+  }
+  std::string Differs(const CEditSurface& s) {
+    const std::string text = s.GetText();
+    std::string d;
+    if (text.size() != m_text.size())
+      d = "length " + std::to_string(m_text.size()) + " told, " + std::to_string(text.size()) + " held";
+    else
+      for (std::size_t i = 0; i < text.size() && d.empty(); ++i)
+        if (m_known[i] && text[i] != m_text[i]) d = "byte " + std::to_string(i) + " not where told";
+    m_text = text;
+    m_known.assign(text.size(), true);
+    return d;
+  }
+
+ private:
+  std::string m_text;
+  std::vector<bool> m_known;
+};
+
 class HtmlEditSurfaceTest : public testing::TestWithParam<SurfaceCase> {};
 
 TEST_P(HtmlEditSurfaceTest, MatchesTheMemorySurfaceAfterEveryStep) {
@@ -106,12 +139,19 @@ TEST_P(HtmlEditSurfaceTest, MatchesTheMemorySurfaceAfterEveryStep) {
   CHtmlEdit edit(nullptr, TestWordListDir());
   edit.SetDefaultFormat("ＭＳ ゴシック", 240, 0);
   memory.SetDefaultFormat("ＭＳ ゴシック", 240, 0);
+  Shadow toldMemory, toldEdit;
+  memory.AddObserver(&toldMemory);
+  edit.AddObserver(&toldEdit);
   const auto& ops = GetParam().ops;
   for (std::size_t i = 0; i < ops.size(); ++i) {
     ops[i](memory);
     ops[i](edit);
     ASSERT_EQ(Describe(edit), Describe(memory)) << "after step " << i;
+    EXPECT_EQ(toldMemory.Differs(memory), "") << "memory, after step " << i;
+    EXPECT_EQ(toldEdit.Differs(edit), "") << "control, after step " << i;
   }
+  memory.RemoveObserver(&toldMemory);
+  edit.RemoveObserver(&toldEdit);
 }
 
 // A whole new text, set or taken in pieces over a styled one, is in the
