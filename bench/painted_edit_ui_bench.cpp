@@ -6,7 +6,9 @@
 // and inside a comment that never closes; pages on one line of 1, 10 and
 // 100 MB, of plain tags and of the corpus with its line ends taken out
 // (Japanese, tabs, non-breaking spaces, entities), as minified pages are;
-// the first key after a jump to each spot, in a text just opened;
+// the first key after a jump to each spot, in a text just opened, and at
+// the end after a key at the start (the 100 MB page, the page built from the
+// corpus, and its one-line form);
 // Shift+Home and Shift+End over a whole one-line page of 10 and 100 MB, and
 // Ctrl+Shift+Home and Ctrl+Shift+End over 100 MB; opening a 10 and a 100 MB
 // one-line page of each kind; the peak memory of Select All and typing over
@@ -356,23 +358,17 @@ const std::string& CorpusText() {
 
 void RegisterFirstKeyCases() {
   // After an edit far before the spot.
-  struct Page {
-    const char* name;
-    const std::string& (*text)();
-    const char* marker;
-    int into;
-  };
-  const Page afterEdit[] = {
+  const Context afterEdit[] = {
       {"100MB/Text", HtmlText, "Some text", 7},
       {"100MB/Corpus", CorpusText, "<p>", 3},
       {"OneLine/Corpus100MB", [] () -> const std::string& { return OneLineText(100, kOneLinePages[1]); }, "<p>",
        3},
   };
-  for (const Page& p : afterEdit) {
-    const std::string name = std::string("BM_PaintedFirstKey/AfterEditAtStart/") + p.name + "/end";
-    benchmark::RegisterBenchmark(name.c_str(), [p](benchmark::State& state) {
-      const std::string& text = p.text();
-      TimeFirstKeyAfterEditAtStart(state, text, Locate(text, 0.0, p.marker, p.into));
+  for (const Context& c : afterEdit) {
+    const std::string name = std::string("BM_PaintedFirstKey/AfterEditAtStart/") + c.name + "/end";
+    benchmark::RegisterBenchmark(name.c_str(), [c](benchmark::State& state) {
+      const std::string& text = c.text();
+      TimeFirstKeyAfterEditAtStart(state, text, Locate(text, 0.0, c.marker, c.into));
     })->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
   }
   for (const Context& c : kContexts)

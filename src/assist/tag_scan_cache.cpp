@@ -80,8 +80,10 @@ void TagScanCache::Rebase(Checkpoint& q, const Checkpoint& old, const Checkpoint
 }
 
 void TagScanCache::Rejoin(std::string_view t) {
+  // Up to two intervals before the first moved one stay without a new
+  // checkpoint: edits there, again and again, would otherwise make one each.
   const Position head = MovedHead();
-  while (m_points.back().pos + kInterval < head)
+  while (m_points.back().pos + 2 * kInterval < head)
     m_points.push_back(Next(m_points.back(), t, m_points.back().pos + kInterval));
   const Checkpoint old = m_moved.back();
   const Checkpoint fresh = Next(m_points.back(), t, head);

@@ -21,8 +21,9 @@ namespace lumbrel {
 
 class TagScanCache : public TextChangeObserver {
  public:
-  // Bytes between checkpoints: a call scans at most this much plus the
-  // bytes since the last checkpoint it made.
+  // Bytes between checkpoints (up to twice this after an edit): a call
+  // scans at most that much plus the bytes since the last checkpoint it
+  // made.
   static constexpr Position kInterval = 4096;
 
   // The bytes whose last position a checkpoint keeps, as a set of flags.

@@ -289,6 +289,23 @@ TEST(TagScanCache, AnEditMovesTheCheckpointsAfterIt) {
   EXPECT_EQ(cache->CheckpointCount(), 1u);
 }
 
+// Typing far before the caret and asking at the caret, again and again,
+// makes no checkpoint each time.
+TEST(TagScanCache, EditsAtOneSpotKeepTheCountOfCheckpoints) {
+  MemorySurface s("<p>" + std::string(20 * K, 'a'));
+  RecolorAll(s);
+  const auto* cache = s.FindAttachment<TagScanCache>();
+  ASSERT_NE(cache, nullptr);
+  const std::size_t made = cache->CheckpointCount();
+  for (int key = 0; key < 3 * K; ++key) {
+    s.SetSel(10, 10);
+    s.ReplaceSel("x", true);
+    s.SetSel(-1, -1);
+    ASSERT_EQ(ScanTagContext(s), TC_TEXT);
+  }
+  EXPECT_LE(cache->CheckpointCount(), made + 3);
+}
+
 // The questions read only the text before the caret: one near the start
 // leaves the checkpoints after it alone.
 TEST(TagScanCache, AQuestionNearTheStartKeepsTheCheckpointsAfterIt) {
