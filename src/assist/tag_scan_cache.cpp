@@ -34,9 +34,9 @@ TagScanCache& TagScanCache::For(const CEditSurface& s) { return s.FindOrAttach<T
 void TagScanCache::OnTextChanged(const TextChange& change) {
   if (change.removed == 0 && change.inserted == 0) return;
   const Position end = change.from + change.removed;
-  // Checkpoint p stands while the bytes it saw, [0, p + 3), are untouched;
-  // the scan on from it reads the bytes from p - 2, so past the edit it reads
-  // what it read before.
+  // Checkpoint p stands while the bytes it saw, [0, p + 3), are untouched.
+  // The scan on from p reads the bytes from p - 2: beyond the edit, it reads
+  // what it read before, and p moves with the text.
   const auto stands = [&](const Checkpoint& p) { return p.pos + kLookAhead <= change.from; };
   const auto beyond = [&](Position pos) { return pos - kLookBack >= end; };
   const auto fallen = std::partition_point(m_points.begin() + 1, m_points.end(), stands);
@@ -46,8 +46,8 @@ void TagScanCache::OnTextChanged(const TextChange& change) {
     m_moved.assign(std::make_reverse_iterator(m_points.end()), std::make_reverse_iterator(first));
     m_shift = 0;
   } else {
-    // An edit among the moved ones keeps those after it: the scan from the
-    // first of them still gives the rest.
+    // An edit among the moved ones keeps those beyond it and lets the others
+    // go: the scan from the first kept one still gives the rest.
     while (!m_moved.empty() && !beyond(m_moved.back().pos + m_shift)) m_moved.pop_back();
   }
   m_points.erase(fallen, m_points.end());
