@@ -29,9 +29,9 @@ struct ScanState {
 // least three bytes beyond `to` (every "<!--" starting before `to` counts as
 // a comment opener). Returns where the last comment marker it met lies (the
 // "<" of "<!--", the ">" of "-->"), or -1: the byte that last set
-// inComment. Neither depth nor inComment changes by what the state was, so
-// a state after an edit differs from the one before by a constant depth and,
-// up to the next marker, by inComment.
+// inComment. What the bytes do to depth and inComment does not depend on the
+// state, so after an edit a later state differs from the one before by a
+// constant depth and, up to the next marker, by inComment.
 Position AdvanceScan(ScanState& state, std::string_view t, Position from, Position to);
 // The context for caret c given the state after [0, max(0, c - 3)).
 TagContext FinishScan(ScanState stateBeforeLast3, std::string_view t, Position c);

@@ -80,8 +80,8 @@ struct ScreenPoint {
 // The largest text (bytes) the control accepts.
 inline constexpr Position kTextLimit = 134217728;
 
-// One change of the text: the `removed` bytes at `from` became `inserted`
-// others; the bytes after them moved by the difference.
+// One change of the text: `removed` bytes at `from` gave way to `inserted`
+// new ones; the bytes after them moved by the difference.
 struct TextChange {
   Position from = 0;
   Position removed = 0;
