@@ -179,17 +179,33 @@ void ApplyRecolorStyles(CEditSurface& s) {
                                 });
 }
 
-void RecolorAll(CEditSurface& s) {
+void RecolorStyles(CEditSurface& s) {
   const Selection sel = s.GetSel();
   s.HideSelection(true, true);
   ApplyRecolorStyles(s);
-  // The whole text was just read: the keystroke checks' checkpoints are
-  // made along with it, so the first key after a jump scans little.
-  TagScanCache::For(s).Fill(s.TextView());
   s.HideSelection(false, true);
   // Selecting the saved range again gives the insertion style the passes'
   // last SetSel gives it.
   s.SetSel(sel.start, sel.end);
+}
+
+bool MakeScanCheckpoints(const CEditSurface& s, std::size_t upTo) {
+  const std::string_view t = s.TextView();
+  TagScanCache& cache = TagScanCache::For(s);
+  // A checkpoint looks only at the bytes before it and a few after, so
+  // those made from a prefix of the text are those of the text; a prefix
+  // shorter than what is made already would only take some back.
+  const std::size_t made = cache.CheckpointCount() * static_cast<std::size_t>(TagScanCache::kInterval);
+  if (upTo < t.size() && upTo <= made) return false;
+  cache.Fill(t.substr(0, upTo));
+  return upTo >= t.size();
+}
+
+void RecolorAll(CEditSurface& s) {
+  RecolorStyles(s);
+  // The whole text was just read: the keystroke checks' checkpoints are
+  // made along with it, so the first key after a jump scans little.
+  MakeScanCheckpoints(s, s.TextView().size());
 }
 
 }  // namespace lumbrel

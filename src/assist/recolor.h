@@ -37,7 +37,13 @@ inline constexpr std::size_t kRecolorWindow = 1 << 20;
 void ApplyRecolorStyles(CEditSurface& s);
 
 // Restyles the whole surface; changes no byte and leaves the selection as it
-// found it.
+// found it. Then makes the keystroke checks' checkpoints to the end.
 void RecolorAll(CEditSurface& s);
+// RecolorAll's styles alone, leaving the checkpoints to MakeScanCheckpoints.
+void RecolorStyles(CEditSurface& s);
+// Makes the checkpoints of the first `upTo` bytes, a part of what RecolorAll
+// makes, so that it can be made a part at a time; gives whether they now
+// reach the end of the text.
+bool MakeScanCheckpoints(const CEditSurface& s, std::size_t upTo);
 
 }  // namespace lumbrel

@@ -82,7 +82,10 @@ void CHtmlEdit::BindEditingKeys() {
     Send(SCI_ASSIGNCMDKEY, ScintillaKey(b.qtKey) + (b.modifiers << 16), b.command);
 }
 
-void CHtmlEdit::RecolorAll() { lumbrel::RecolorAll(*this); }
+void CHtmlEdit::RecolorAll() {
+  lumbrel::RecolorStyles(*this);
+  m_idleCheckpoints.Recolored();
+}
 
 void CHtmlEdit::HidePopup() { m_handler->HidePopup(); }
 
@@ -190,6 +193,7 @@ void CHtmlEdit::paintEvent(QPaintEvent* e) {
   if (StyleNumbers::Shared().Count() > m_definedStyles) DefineSharedStyles();
   PlacePreedit();  // a composition moves with the caret, scrolled or not
   QsciScintilla::paintEvent(e);
+  m_idleCheckpoints.Painted();
 }
 
 // ---- text and selection

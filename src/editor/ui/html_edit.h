@@ -19,6 +19,7 @@
 #include "editor/edit_surface.h"
 #include "editor/style_runs.h"
 #include "editor/typing_step.h"
+#include "editor/ui/idle_checkpoints.h"
 #include "insert/ui/color_dialog_picker.h"
 
 namespace lumbrel {
@@ -33,7 +34,9 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   explicit CHtmlEdit(QWidget* parent = nullptr, const std::string& dataDir = ProgramDirectory());
   ~CHtmlEdit() override;
 
+  // The styles at once, the keystroke checks' checkpoints once painted.
   void RecolorAll();
+  const IdleCheckpoints& idleCheckpoints() const { return m_idleCheckpoints; }
   void HidePopup();
   // Shows and edits other's text from now on, with its modified flag.
   void ShareTextOf(CHtmlEdit& other);
@@ -200,6 +203,7 @@ class CHtmlEdit : public QsciScintilla, public CEditSurface {
   PreeditOverlay* m_preedit = nullptr;  // a child of the viewport
   int m_caretStyle = -1;                // the control's own while it composes
   bool m_popupAside = false;            // the completion list hidden for a composition
+  IdleCheckpoints m_idleCheckpoints{*this};
 };
 
 }  // namespace lumbrel
