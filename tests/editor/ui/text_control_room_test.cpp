@@ -4,7 +4,9 @@
 // exactly what went in, wherever the gap has been and however often the room
 // grew: text, styles, line starts and the terminated character pointer.
 // Styles given back (SCI_HOLDSTYLES 0) read as 0 and take no styling until
-// held again, all 0, while the text goes on being edited.
+// held again, all 0, while the text goes on being edited. New text has style
+// 0 also where the room it takes held styles before, and line ends of every
+// kind start lines wherever the pieces that bring them are cut.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintillabase.h>
@@ -17,7 +19,7 @@ namespace lumbrel::test {
 namespace {
 
 struct Step {
-  enum Kind { Allocate, Append, Insert, Delete, Style, GiveStylesBack, HoldStyles };
+  enum Kind { Allocate, Append, Insert, Delete, Style, GiveStylesBack, HoldStyles, IndexCharacters };
   // The table names only what each kind reads.
   Step(Kind kind, long at = 0, std::string text = {}, long length = 0, int style = 0)
       : kind(kind), at(at), text(std::move(text)), length(length), style(style) {}
@@ -41,6 +43,20 @@ std::string Lines(int count, char c) {
 
 const std::string kBig = Lines(20000, 'a');  // ~100 KB, beyond any room reserved
 const std::string kSmall = Lines(20, 'k');
+
+// Lines ended by CR LF, LF and a lone CR in turns, some with Japanese.
+std::string MixedLines(int count) {
+  static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+  std::string s;
+  for (int i = 0; i < count; ++i)
+    s += std::string(static_cast<std::size_t>(i % 7 + 1), static_cast<char>('a' + i % 5)) + (i % 4 == 0 ? "日本" : "") +
+         kEnds[i % 3];
+  return s;
+}
+// A CR at the end of one piece, the LF at the start of the next.
+const std::string kEndsInCr = MixedLines(700) + "tail\r";
+const std::string kStartsWithLf = "\n" + MixedLines(40);
+const long kCrLfSplit = static_cast<long>(kEndsInCr.size());
 
 const RoomCase kCases[] = {
     {"PiecesIntoReservedRoom",
@@ -87,6 +103,32 @@ const RoomCase kCases[] = {
       {Step::Allocate, 300000},
       {Step::Append, 0, kBig},
       {Step::Style, 7, "", 70000, 6}}},
+    {"CharactersIndexedAcrossPieces",
+     {{Step::IndexCharacters},
+      {Step::Append, 0, MixedLines(700)},
+      {Step::Append, 0, MixedLines(300)},
+      {Step::Append, 0, kBig},
+      {Step::Append, 0, MixedLines(301)}}},
+    {"LineEndsOfEveryKindAcrossPieces",
+     {{Step::Allocate, 400000},
+      {Step::Append, 0, kEndsInCr},
+      {Step::Append, 0, kStartsWithLf},
+      {Step::Append, 0, kBig},
+      {Step::Insert, kCrLfSplit, "z"},
+      {Step::Insert, kCrLfSplit + 1, "\r\n\n\r"},
+      {Step::Insert, 0, "\n\r\n" + MixedLines(300) + "\r"},
+      {Step::Delete, kCrLfSplit, "", 700},
+      {Step::Append, 0, "\n"}}},
+    {"StylesOfTextWhereStylesWere",
+     {{Step::Allocate, 300000},
+      {Step::Append, 0, kBig},
+      {Step::Style, 0, "", static_cast<long>(kBig.size()), 5},
+      {Step::Delete, static_cast<long>(kBig.size()) - 50000, "", 50000},
+      {Step::Append, 0, kBig},
+      {Step::Insert, 100, kSmall},
+      {Step::Style, 0, "", 120000, 6},
+      {Step::Delete, 90000, "", 60000},
+      {Step::Append, 0, kBig}}},
     {"StylesLeftGivenBack",
      {{Step::Append, 0, kSmall}, {Step::Style, 3, "", 40, 5}, {Step::GiveStylesBack}, {Step::Insert, 2, kSmall},
       {Step::GiveStylesBack}}},
@@ -99,8 +141,9 @@ class TextControlRoom : public testing::TestWithParam<RoomCase> {};
 TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
   QsciScintillaBase control;
   control.SendScintilla(QsciScintillaBase::SCI_SETLEXER, 0);  // SCLEX_CONTAINER
+  control.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, QsciScintillaBase::SC_CP_UTF8);
   std::string text, styles;
-  bool held = true;
+  bool held = true, indexed = false;
   for (const Step& s : GetParam().steps) {
     switch (s.kind) {
       case Step::Allocate:
@@ -127,6 +170,11 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
         if (held)
           styles.replace(static_cast<std::size_t>(s.at), static_cast<std::size_t>(s.length),
                          std::string(static_cast<std::size_t>(s.length), static_cast<char>(s.style)));
+        break;
+      case Step::IndexCharacters:
+        control.SendScintilla(QsciScintillaBase::SCI_ALLOCATELINECHARACTERINDEX,
+                              QsciScintillaBase::SC_LINECHARACTERINDEX_UTF32);
+        indexed = true;
         break;
       case Step::GiveStylesBack:
       case Step::HoldStyles:
@@ -159,15 +207,24 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
   }
   EXPECT_EQ((control.SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) & QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE) != 0,
             !held);
-  // Every line start where the text puts it: after an LF, or a CR with no LF after it.
-  long line = 0;
+  // Every line start where the text puts it: after an LF, or a CR with no LF
+  // after it; and where indexed, the characters before it.
+  long line = 0, characters = 0;
   for (std::size_t p = 0; p <= text.size(); ++p) {
     const bool starts = p == 0 || text[p - 1] == '\n' || (text[p - 1] == '\r' && (p == text.size() || text[p] != '\n'));
-    if (!starts) continue;
-    ASSERT_EQ(control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)),
-              static_cast<long>(p))
-        << "line " << line;
-    ++line;
+    if (starts) {
+      ASSERT_EQ(control.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)),
+                static_cast<long>(p))
+          << "line " << line;
+      if (indexed) {
+        ASSERT_EQ(control.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
+                                        QsciScintillaBase::SC_LINECHARACTERINDEX_UTF32),
+                  characters)
+            << "line " << line;
+      }
+      ++line;
+    }
+    if (p < text.size() && (static_cast<unsigned char>(text[p]) & 0xC0) != 0x80) ++characters;
   }
   EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), line);
   // The whole text in one piece, terminated for callers that read it as a C string.
