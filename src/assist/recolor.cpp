@@ -190,22 +190,24 @@ void RecolorStyles(CEditSurface& s) {
 }
 
 bool MakeScanCheckpoints(const CEditSurface& s, std::size_t upTo) {
-  const std::string_view t = s.TextView();
+  const auto length = static_cast<std::size_t>(s.GetTextLength());
+  upTo = std::min(upTo, length);
   TagScanCache& cache = TagScanCache::For(s);
   // A checkpoint looks only at the bytes before it and a few after, so
   // those made from a prefix of the text are those of the text; a prefix
   // shorter than what is made already would only take some back.
   const std::size_t made = cache.CheckpointCount() * static_cast<std::size_t>(TagScanCache::kInterval);
-  if (upTo < t.size() && upTo <= made) return false;
-  cache.Fill(t.substr(0, upTo));
-  return upTo >= t.size();
+  if (upTo < length && upTo <= made) return false;
+  // Read where it lies: a gap at or past upTo is not moved.
+  cache.Fill(s.TextBefore(static_cast<Position>(upTo)));
+  return upTo == length;
 }
 
 void RecolorAll(CEditSurface& s) {
   RecolorStyles(s);
   // The whole text was just read: the keystroke checks' checkpoints are
   // made along with it, so the first key after a jump scans little.
-  MakeScanCheckpoints(s, s.TextView().size());
+  MakeScanCheckpoints(s, static_cast<std::size_t>(s.GetTextLength()));
 }
 
 }  // namespace lumbrel
