@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/html_text_file.h"
 
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumbrel {
 
 void StripLineEnd(std::string& chunk) {
@@ -24,8 +29,22 @@ namespace {
 std::size_t AddedBytes(std::string_view piece) {
   if (piece.empty()) return 0;
   std::size_t added = piece.back() == '\n' ? 0 : 2;
-  for (std::size_t lf = piece.find('\n'); lf != std::string_view::npos; lf = piece.find('\n', lf + 1))
-    if (lf == 0 || piece[lf - 1] != '\r') ++added;
+  if (piece[0] == '\n') ++added;
+  const char* p = piece.data();
+  std::size_t i = 1;
+#if defined(__SSE2__)
+  // Sixteen at a time: an LF in the block, no CR in the block one byte back.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= piece.size(); i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+    const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf)));
+    const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(before, cr)));
+    added += static_cast<std::size_t>(std::popcount(lfs & ~crs));
+  }
+#endif
+  for (; i < piece.size(); ++i)
+    if (p[i] == '\n' && p[i - 1] != '\r') ++added;
   return added;
 }
 

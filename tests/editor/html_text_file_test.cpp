@@ -68,7 +68,7 @@ TEST_P(HtmlTextFileRoundTrip, PiecesLoadAsTheWholeFile) {
     ASSERT_EQ(LoadText(whole, in), LoadResult::Loaded);
     // A saved text is read back as it was exactly when this says so.
     EXPECT_EQ(LoadsAsItIs(file), whole.TextView() == file) << ::testing::PrintToString(file);
-    for (std::size_t pieceBytes : {1, 2, 3, 8}) {
+    for (std::size_t pieceBytes : {1, 2, 3, 8, 40}) {
       SCOPED_TRACE(::testing::PrintToString(file) + " in pieces of " + std::to_string(pieceBytes));
       TextPieces pieces(pieceBytes);
       for (char ch : file) pieces.Append(std::string_view(&ch, 1));
