@@ -192,14 +192,9 @@ void RecolorStyles(CEditSurface& s) {
 bool MakeScanCheckpoints(const CEditSurface& s, std::size_t upTo) {
   const auto length = static_cast<std::size_t>(s.GetTextLength());
   upTo = std::min(upTo, length);
-  TagScanCache& cache = TagScanCache::For(s);
-  // A checkpoint looks only at the bytes before it and a few after, so
-  // those made from a prefix of the text are those of the text; a prefix
-  // shorter than what is made already would only take some back.
-  const std::size_t made = cache.CheckpointCount() * static_cast<std::size_t>(TagScanCache::kInterval);
-  if (upTo < length && upTo <= made) return false;
-  // Read where it lies: a gap at or past upTo is not moved.
-  cache.Fill(s.TextBefore(static_cast<Position>(upTo)));
+  // The cache takes the text before a point as the questions at that point
+  // do, read where it lies: a gap at or past upTo is not moved.
+  TagScanCache::For(s).Fill(s.TextBefore(static_cast<Position>(upTo)));
   return upTo == length;
 }
 
