@@ -93,5 +93,39 @@ TEST(HtmlEditAccessible, EditsAreUndoableChanges) {
   EXPECT_EQ(edit.GetText(), kText);
 }
 
+// The control's index of characters per line must follow a CR and an LF
+// that edits join into one line end or part again (the caret never stands
+// between them; undo puts text back there).
+TEST(HtmlEditAccessible, OffsetsHoldWhereEditsJoinAndPartACrAndAnLf) {
+  struct Step {
+    int at, to;  // characters replaced; at < 0: undo
+    const char* with;
+    const char* text;
+  };
+  const Step steps[] = {{3, 4, "", "ab\r\n日本"},  {-1, 0, "", "ab\rx\n日本"},   {3, 7, "", "ab\r"},
+                        {3, 3, "\n日本", "ab\r\n日本"}, {-1, 0, "", "ab\r"}, {-1, 0, "", "ab\rx\n日本"}};
+  CHtmlEdit edit(nullptr, TestWordListDir());
+  edit.SetText("ab\rx\n日本");
+  QAccessibleTextInterface* text = TextOf(edit);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->characterCount(), 7);
+  QAccessibleEditableTextInterface* editable =
+      QAccessible::queryAccessibleInterface(&edit)->editableTextInterface();
+  for (const Step& s : steps) {
+    if (s.at < 0)
+      edit.Undo();
+    else
+      editable->replaceText(s.at, s.to, QString::fromUtf8(s.with));
+    ASSERT_EQ(edit.GetText(), s.text);
+    const QString whole = QString::fromUtf8(s.text);
+    ASSERT_EQ(text->characterCount(), whole.size()) << s.text;
+    for (int offset = 0; offset < whole.size(); ++offset)
+      EXPECT_EQ(text->text(offset, offset + 1), whole.mid(offset, 1)) << s.text << " at " << offset;
+    const auto end = static_cast<Position>(edit.GetText().size());
+    edit.SetSel(end, end);
+    EXPECT_EQ(text->cursorPosition(), whole.size()) << s.text;
+  }
+}
+
 }  // namespace
 }  // namespace lumbrel::test

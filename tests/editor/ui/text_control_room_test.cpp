@@ -6,7 +6,8 @@
 // Styles given back (SCI_HOLDSTYLES 0) read as 0 and take no styling until
 // held again, all 0, while the text goes on being edited. New text has style
 // 0 also where the room it takes held styles before, and line ends of every
-// kind start lines wherever the pieces that bring them are cut.
+// kind start lines wherever the pieces that bring them are cut, with the
+// characters before each line indexed right.
 #include <gtest/gtest.h>
 
 #include <Qsci/qsciscintillabase.h>
@@ -110,7 +111,8 @@ const RoomCase kCases[] = {
       {Step::Append, 0, kBig},
       {Step::Append, 0, MixedLines(301)}}},
     {"LineEndsOfEveryKindAcrossPieces",
-     {{Step::Allocate, 400000},
+     {{Step::IndexCharacters},
+      {Step::Allocate, 400000},
       {Step::Append, 0, kEndsInCr},
       {Step::Append, 0, kStartsWithLf},
       {Step::Append, 0, kBig},
@@ -208,8 +210,11 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
   EXPECT_EQ((control.SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) & QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE) != 0,
             !held);
   // Every line start where the text puts it: after an LF, or a CR with no LF
-  // after it; and where indexed, the characters before it.
+  // after it; and where indexed, the characters before it, counted as the
+  // control counts them from its text (a deletion may cut a character, whose
+  // bytes left then count one each).
   long line = 0, characters = 0;
+  std::size_t counted = 0;
   for (std::size_t p = 0; p <= text.size(); ++p) {
     const bool starts = p == 0 || text[p - 1] == '\n' || (text[p - 1] == '\r' && (p == text.size() || text[p] != '\n'));
     if (starts) {
@@ -217,6 +222,9 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
                 static_cast<long>(p))
           << "line " << line;
       if (indexed) {
+        characters += control.SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(counted),
+                                            static_cast<long>(p));
+        counted = p;
         ASSERT_EQ(control.SendScintilla(QsciScintillaBase::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
                                         QsciScintillaBase::SC_LINECHARACTERINDEX_UTF32),
                   characters)
@@ -224,7 +232,6 @@ TEST_P(TextControlRoom, HoldsExactlyWhatWentIn) {
       }
       ++line;
     }
-    if (p < text.size() && (static_cast<unsigned char>(text[p]) & 0xC0) != 0x80) ++characters;
   }
   EXPECT_EQ(control.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), line);
   // The whole text in one piece, terminated for callers that read it as a C string.
