@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The text control's index of characters (UTF-32) before each line, which
-// the accessibility adapter turns bytes into offsets with, must stay what
+// The text control's index of characters (UTF-32, which the accessibility
+// adapter turns bytes into offsets with, and UTF-16) before each line must
+// stay what
 // the text says after every change, undo and redo, also where a CR and an
 // LF become one line end or stop being one: a CR and then an LF put in
 // apart, text put between them, text between them taken out. Seeded runs
@@ -55,27 +56,35 @@ std::string TextOf(Sci& control) {
   return text;
 }
 
-// Every line's first character as counted from the text, and for every
-// character the line that holds it, against what the index answers.
+constexpr int kBothIndexes = Sci::SC_LINECHARACTERINDEX_UTF32 | Sci::SC_LINECHARACTERINDEX_UTF16;
+
+// Every line's first character (in UTF-16, a character of four bytes is
+// two) as counted from the text, and for every character the line that
+// holds it, against what each index answers.
 void ExpectIndexOfText(Sci& control, const std::string& when) {
   const std::string text = TextOf(control);
-  std::vector<long> lineStarts, lineOfCharacter;
-  for (std::size_t p = 0; p <= text.size(); ++p) {
-    if (p == 0 || text[p - 1] == '\n' || (text[p - 1] == '\r' && (p == text.size() || text[p] != '\n')))
-      lineStarts.push_back(static_cast<long>(lineOfCharacter.size()));
-    if (p < text.size() && (static_cast<unsigned char>(text[p]) & 0xC0) != 0x80)
-      lineOfCharacter.push_back(static_cast<long>(lineStarts.size()) - 1);
+  for (const int index : {Sci::SC_LINECHARACTERINDEX_UTF32, Sci::SC_LINECHARACTERINDEX_UTF16}) {
+    const std::string name = index == Sci::SC_LINECHARACTERINDEX_UTF32 ? "UTF-32" : "UTF-16";
+    std::vector<long> lineStarts, lineOfCharacter;
+    for (std::size_t p = 0; p <= text.size(); ++p) {
+      if (p == 0 || text[p - 1] == '\n' || (text[p - 1] == '\r' && (p == text.size() || text[p] != '\n')))
+        lineStarts.push_back(static_cast<long>(lineOfCharacter.size()));
+      if (p == text.size()) break;
+      const auto byte = static_cast<unsigned char>(text[p]);
+      if ((byte & 0xC0) != 0x80)
+        lineOfCharacter.insert(lineOfCharacter.end(), index == Sci::SC_LINECHARACTERINDEX_UTF16 && byte >= 0xF0 ? 2 : 1,
+                               static_cast<long>(lineStarts.size()) - 1);
+    }
+    ASSERT_EQ(control.SendScintilla(Sci::SCI_GETLINECOUNT), static_cast<long>(lineStarts.size())) << when;
+    std::vector<long> indexStarts, indexLines;
+    for (std::size_t line = 0; line < lineStarts.size(); ++line)
+      indexStarts.push_back(
+          control.SendScintilla(Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), index));
+    for (std::size_t c = 0; c < lineOfCharacter.size(); ++c)
+      indexLines.push_back(control.SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(c), index));
+    EXPECT_EQ(indexStarts, lineStarts) << when << ": " << name << " first character of each line";
+    EXPECT_EQ(indexLines, lineOfCharacter) << when << ": " << name << " line of each character";
   }
-  ASSERT_EQ(control.SendScintilla(Sci::SCI_GETLINECOUNT), static_cast<long>(lineStarts.size())) << when;
-  std::vector<long> indexStarts, indexLines;
-  for (std::size_t line = 0; line < lineStarts.size(); ++line)
-    indexStarts.push_back(control.SendScintilla(Sci::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line),
-                                                Sci::SC_LINECHARACTERINDEX_UTF32));
-  for (std::size_t c = 0; c < lineOfCharacter.size(); ++c)
-    indexLines.push_back(control.SendScintilla(Sci::SCI_LINEFROMINDEXPOSITION, static_cast<unsigned long>(c),
-                                               Sci::SC_LINECHARACTERINDEX_UTF32));
-  EXPECT_EQ(indexStarts, lineStarts) << when << ": the first character of each line";
-  EXPECT_EQ(indexLines, lineOfCharacter) << when << ": the line of each character";
 }
 
 class TextControlCharacterIndex : public testing::TestWithParam<IndexCase> {};
@@ -83,7 +92,7 @@ class TextControlCharacterIndex : public testing::TestWithParam<IndexCase> {};
 TEST_P(TextControlCharacterIndex, StaysWhatTheTextSaysThroughChangesUndoAndRedo) {
   Sci control;
   control.SendScintilla(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-  control.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF32);
+  control.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, kBothIndexes);
   std::vector<std::string> texts{""};
   for (const Edit& e : GetParam().edits) {
     std::string text = texts.back();
@@ -122,7 +131,7 @@ TEST(TextControlCharacterIndex, StaysWhatTheTextSaysThroughSeededEdits) {
     std::mt19937 rng(seed);
     Sci control;
     control.SendScintilla(Sci::SCI_SETCODEPAGE, Sci::SC_CP_UTF8);
-    control.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, Sci::SC_LINECHARACTERINDEX_UTF32);
+    control.SendScintilla(Sci::SCI_ALLOCATELINECHARACTERINDEX, kBothIndexes);
     std::string trace = "seed " + std::to_string(seed) + ":";
     for (int step = 0; step < 30; ++step) {
       const std::string text = TextOf(control);
