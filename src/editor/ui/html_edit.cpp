@@ -384,9 +384,15 @@ void CHtmlEdit::PutWholeText(std::size_t size, const std::function<void()>& put)
   // a larger one each time, and held twice while it is. A little more, so
   // the first keys typed do not grow it again.
   Send(SCI_ALLOCATE, static_cast<unsigned long>(size) + kTypingRoom);
+  // Inserts are told to no one here (the entered-text marks ask for them):
+  // the control would count the characters up to each piece, a pass over
+  // the text so far for every piece of it.
+  const long mask = Send(SCI_GETMODEVENTMASK);
+  Send(SCI_SETMODEVENTMASK, mask & ~SC_MOD_INSERTTEXT);
   *m_puttingWholeText = true;
   put();
   *m_puttingWholeText = false;
+  Send(SCI_SETMODEVENTMASK, mask);
   // The control gives inserted text style 0: only another default needs
   // the pass over all of it.
   if (const int number = StyleNumber(CharStyle{m_defaultColour, false}); number != 0)

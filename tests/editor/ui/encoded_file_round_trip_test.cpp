@@ -254,6 +254,16 @@ TEST_F(EncodedRoundTrip, ACharacterTypedIntoAPageKeptAsBytesStopsTheSave) {
   doc.KeepEnteredText();
   ASSERT_TRUE(doc.Save(m_path));
   EXPECT_EQ(Read(), "本" + file) << "written as they are, when the user says so";
+
+  // Read again as its bytes, the file's own kanji is not entered; one typed after it is.
+  ASSERT_TRUE(doc.ReloadAs(kBytes));
+  ASSERT_TRUE(doc.Save(m_path));
+  text.SetSel(0, 0);
+  text.ReplaceSel("日", true);
+  const CLumbrelDoc::FileResult again = doc.Save(m_path);
+  ASSERT_TRUE(again.entered.has_value());
+  EXPECT_EQ(again.entered->character, "日");
+  EXPECT_EQ(Read(), "本" + file);
 }
 
 TEST_F(EncodedRoundTrip, ACharacterReplacedIntoAPageKeptAsBytesStopsTheSave) {
