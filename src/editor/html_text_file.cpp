@@ -59,9 +59,10 @@ std::size_t LoadedSize(const TextPieces& text) {
 }
 
 std::string WithCrLf(std::string piece) {
-  if (AddedBytes(piece) == 0) return piece;  // every line ends in CR LF already
+  const std::size_t added = AddedBytes(piece);
+  if (added == 0) return piece;  // every line ends in CR LF already
   std::string out, line;
-  out.reserve(piece.size() + AddedBytes(piece));
+  out.reserve(piece.size() + added);
   for (std::size_t pos = 0; pos < piece.size();) {
     pos = ReadLineAt(piece, pos, line);
     out += line;
